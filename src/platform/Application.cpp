@@ -1,0 +1,111 @@
+#include "platform/Application.h"
+
+#include "platform/Form.h"
+
+#include <cstdio>
+#include <string>
+
+TApplication* Application = nullptr;
+
+TApplication::~TApplication() = default;
+
+void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
+    if (!Main) {
+        Main = std::move(form);
+    }
+}
+
+template <class F> void TApplication::Guarded(F&& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        HandleException(error);
+    } catch (...) {
+        HandleException(std::runtime_error("Unknown error"));
+    }
+}
+
+void TApplication::HandleException(const std::exception& error) {
+    PlatformDriver.ShowError(error.what());
+}
+
+void TApplication::ShowMainForm() {
+    if (Shown || !Main) {
+        return;
+    }
+    Shown = true;
+    Main->WindowHandle = PlatformDriver.ShowForm(*Main);
+    // The only form is the focused form from now on, so it is activated exactly once.
+    if (Main->OnActivate) {
+        Guarded([this] { Main->OnActivate(Main.get()); });
+    }
+}
+
+void TApplication::Dispatch(const TMessage& message) {
+    switch (message.Kind) {
+    case TMessage::TKind::KeyDown:
+        if (Main && Main->OnKeyDown) {
+            Guarded([&] {
+                std::uint16_t key = message.Key;
+                const TKeyboard& keys = PlatformDriver.Keyboard();
+                const TShiftState shift{keys.IsDown(16), keys.IsDown(18), keys.IsDown(17)};
+                // Copied: a handler may replace itself while it runs.
+                const TKeyEvent handler = Main->OnKeyDown;
+                handler(Main.get(), key, shift);
+            });
+        }
+        break;
+    case TMessage::TKind::KeyUp:
+        break;
+    case TMessage::TKind::Close:
+        if (Main) {
+            CloseForm(*Main);
+        }
+        break;
+    case TMessage::TKind::Quit:
+        Ended = true;
+        break;
+    }
+}
+
+bool TApplication::ProcessMessages() {
+    TMessage message;
+    while (!Ended && PlatformDriver.PeekMessage(message)) {
+        Dispatch(message);
+    }
+    return !Ended;
+}
+
+bool TApplication::Idle() {
+    bool done = true;
+    if (OnIdle) {
+        Guarded([this, &done] {
+            const TIdleEvent handler = OnIdle;
+            handler(this, done);
+        });
+    }
+    return done;
+}
+
+void TApplication::Run() {
+    ShowMainForm();
+    while (ProcessMessages()) {
+        const bool done = Idle();
+        if (Ended) {
+            break;
+        }
+        if (done) {
+            // What the game drew straight onto the visible surface is shown before we sleep.
+            PlatformDriver.Display().PresentIfChanged();
+            PlatformDriver.WaitMessage();
+        } else {
+            PlatformDriver.YieldIdle();
+        }
+    }
+}
+
+void TApplication::CloseForm(TForm& form) {
+    if (&form == Main.get()) {
+        PlatformDriver.PostQuit();
+    }
+}

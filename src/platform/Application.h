@@ -1,0 +1,64 @@
+#pragma once
+// The application object: the message loop with its idle hook, and the default error
+// handler.
+
+#include "platform/Driver.h"
+#include "platform/Form.h"
+#include "platform/Object.h"
+#include "platform/Random.h"
+
+#include <exception>
+#include <memory>
+
+class TForm;
+
+class TApplication : public TObject {
+public:
+    explicit TApplication(TDriver& driver) : PlatformDriver(driver) {}
+    ~TApplication() override;
+
+    void Initialize() {}
+    // Makes a form; the first becomes the main form. The application owns it.
+    template <class T> T* CreateForm() {
+        auto form = std::make_unique<T>(*this);
+        T* raw = form.get();
+        AdoptForm(std::move(form));
+        return raw;
+    }
+    // Shows the main form and dispatches messages until the main form is closed.
+    void Run();
+
+    // At most one handler, or none. With its done flag left false the loop calls it again
+    // at once instead of waiting for a message.
+    TIdleEvent OnIdle;
+
+    TForm* MainForm() const { return Main.get(); }
+    TDriver& Driver() const { return PlatformDriver; }
+    TRandom& RandomGenerator() { return Generator; }
+
+    // The pieces of Run, for a driver that runs the loop step by step.
+    void ShowMainForm();
+    // Dispatches every waiting message; false once the loop has ended.
+    bool ProcessMessages();
+    // Calls the idle handler once; the done flag it leaves, true when there is none.
+    bool Idle();
+    bool Terminated() const { return Ended; }
+
+    void CloseForm(TForm& form);
+    // The default error handler.
+    void HandleException(const std::exception& error);
+
+private:
+    void AdoptForm(std::unique_ptr<TForm> form);
+    void Dispatch(const TMessage& message);
+    template <class F> void Guarded(F&& handler);
+
+    TDriver& PlatformDriver;
+    std::unique_ptr<TForm> Main;
+    TRandom Generator;
+    bool Shown = false;
+    bool Ended = false;
+};
+
+// The application object, made by main.
+extern TApplication* Application;

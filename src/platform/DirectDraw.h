@@ -1,0 +1,46 @@
+#pragma once
+// The display object: it sets the mode, makes the surfaces and the palette. The game's
+// screen owns one; every sprite and counter makes its surfaces through it.
+
+#include "platform/Display.h"
+#include "platform/Palette.h"
+#include "platform/Surface.h"
+
+#include <cstdint>
+#include <memory>
+
+class TDirectDrawPalette;
+
+using THandle = std::uintptr_t;
+
+class TDirectDraw {
+public:
+    explicit TDirectDraw(TDisplay& display) : Display(display) {}
+
+    // The game asks for the whole screen; the driver decides how a window shows it.
+    void SetCooperativeLevel(THandle window) { Window = window; }
+    void SetDisplayMode(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel);
+    TDisplayMode GetDisplayMode() const { return Display.CurrentMode(); }
+    void RestoreDisplayMode() { Display.RestoreMode(); }
+
+    // The visible surface of the mode's size with one back buffer attached.
+    std::unique_ptr<TSurface> CreateFlipChain();
+    // An off-screen surface; its pixels are zero.
+    std::unique_ptr<TSurface> CreateSurface(std::int32_t width, std::int32_t height);
+    std::unique_ptr<TDirectDrawPalette> CreatePalette(const TPaletteEntries& entries);
+
+    TDisplay& GetDisplay() { return Display; }
+
+private:
+    TDisplay& Display;
+    THandle Window = 0;
+};
+
+class TDirectDrawPalette {
+public:
+    explicit TDirectDrawPalette(const TPaletteEntries& entries) : Entries(entries) {}
+    const TPaletteEntries& GetEntries() const { return Entries; }
+
+private:
+    TPaletteEntries Entries;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// Turning 8-bit palette indices into 32-bit colours for a true-colour screen.
+
+#include "platform/Palette.h"
+
+#include <array>
+#include <cstdint>
+
+// One 0xAARRGGBB colour for each palette index, alpha opaque.
+using TPaletteLut = std::array<std::uint32_t, 256>;
+
+TPaletteLut BuildPaletteLut(const TPaletteEntries& entries);
+
+// Writes lut[src pixel] for each of the w x h pixels; srcPitch is in bytes, dstPitchPixels
+// in 32-bit pixels.
+void ExpandIndexed(const std::uint8_t* src, std::int32_t srcPitch, std::uint32_t* dst,
+                   std::int32_t dstPitchPixels, std::int32_t w, std::int32_t h,
+                   const std::uint32_t* lut);

@@ -1,0 +1,20 @@
+#include "platform/SoundDevice.h"
+
+#include "platform/Errors.h"
+
+void CheckPlayableFormat(const TWaveFormat& format, std::string_view fileName) {
+    const bool pcm = format.FormatTag == WaveFormatPcm;
+    const bool bits = format.BitsPerSample == 8 || format.BitsPerSample == 16;
+    const bool channels = format.Channels == 1 || format.Channels == 2;
+    const bool block = format.BlockAlign == format.Channels * (format.BitsPerSample / 8);
+    if (pcm && bits && channels && block && format.SamplesPerSec > 0) {
+        return;
+    }
+    throw EPlatformError(
+        "Sound file \"" + std::string(fileName) + "\" has a format we cannot play (format tag " +
+        std::to_string(format.FormatTag) + ", " + std::to_string(format.Channels) + " channels, " +
+        std::to_string(format.BitsPerSample) + " bits, " + std::to_string(format.SamplesPerSec) +
+        " Hz, block " + std::to_string(format.BlockAlign) +
+        "); expected 8- or 16-bit PCM, "
+        "1 or 2 channels");
+}

@@ -1,0 +1,157 @@
+#include "platform/Surface.h"
+
+#include "platform/Bitmap.h"
+#include "platform/DirectDraw.h"
+#include "platform/Display.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// A copy of w x h pixels from (sx, sy) of a source to (dx, dy) of a destination, after
+// clipping to both; computed in 64 bits so that no coordinate can overflow.
+struct TClippedCopy {
+    std::int64_t SrcX, SrcY, DstX, DstY, W, H;
+    bool Empty() const { return W <= 0 || H <= 0; }
+};
+
+TClippedCopy ClipCopy(std::int64_t dstX, std::int64_t dstY, std::int64_t dstW, std::int64_t dstH,
+                      const TRect& rect, std::int64_t srcW, std::int64_t srcH) {
+    std::int64_t sx = rect.Left, sy = rect.Top;
+    std::int64_t w = std::int64_t{rect.Right} - rect.Left;
+    std::int64_t h = std::int64_t{rect.Bottom} - rect.Top;
+    auto clipLow = [](std::int64_t& pos, std::int64_t& other, std::int64_t& size) {
+        if (pos < 0) {
+            size += pos;
+            other -= pos;
+            pos = 0;
+        }
+    };
+    clipLow(sx, dstX, w);
+    clipLow(sy, dstY, h);
+    clipLow(dstX, sx, w);
+    clipLow(dstY, sy, h);
+    w = std::min({w, srcW - sx, dstW - dstX});
+    h = std::min({h, srcH - sy, dstH - dstY});
+    return {sx, sy, dstX, dstY, w, h};
+}
+
+} // namespace
+
+TSurface::TSurface(std::int32_t width, std::int32_t height)
+    : SurfaceWidth(std::max(width, 0)), SurfaceHeight(std::max(height, 0)),
+      Storage(static_cast<std::size_t>(SurfaceWidth) * static_cast<std::size_t>(SurfaceHeight)) {}
+
+TSurface::~TSurface() {
+    if (Display != nullptr) {
+        Display->SetVisibleSurface(nullptr);
+    }
+}
+
+void TSurface::SetPalette(const TDirectDrawPalette& palette) {
+    if (PaletteSource != nullptr) {
+        PaletteSource->SetPalette(palette.GetEntries());
+    }
+}
+
+std::uint8_t TSurface::PixelAt(std::int32_t x, std::int32_t y) const {
+    if (x < 0 || y < 0 || x >= SurfaceWidth || y >= SurfaceHeight) {
+        return 0;
+    }
+    return Storage[static_cast<std::size_t>(y) * static_cast<std::size_t>(SurfaceWidth) +
+                   static_cast<std::size_t>(x)];
+}
+
+void TSurface::BltFast(std::int32_t x, std::int32_t y, const TSurface& source, const TRect& rect,
+                       std::uint32_t flags) {
+    const TClippedCopy c = ClipCopy(x, y, SurfaceWidth, SurfaceHeight, rect, source.SurfaceWidth,
+                                    source.SurfaceHeight);
+    if (c.Empty()) {
+        return;
+    }
+    Changed = true;
+    const bool keyed = (flags & BltFastSrcColorKey) != 0 && source.KeySet;
+    const std::uint8_t key = source.Key;
+    const auto w = static_cast<std::size_t>(c.W);
+    // Source and destination may be the same surface only in the save-under code, which
+    // never overlaps them; memmove keeps even that case defined.
+    for (std::int64_t row = 0; row < c.H; ++row) {
+        const std::uint8_t* from =
+            source.Storage.data() + (c.SrcY + row) * source.SurfaceWidth + c.SrcX;
+        std::uint8_t* to = Storage.data() + (c.DstY + row) * SurfaceWidth + c.DstX;
+        if (keyed) {
+            for (std::size_t i = 0; i < w; ++i) {
+                if (from[i] != key) {
+                    to[i] = from[i];
+                }
+            }
+        } else {
+            std::memmove(to, from, w);
+        }
+    }
+}
+
+void TSurface::ColorFill(const TRect& rect, std::uint8_t color) {
+    const std::int64_t left = std::max<std::int64_t>(rect.Left, 0);
+    const std::int64_t top = std::max<std::int64_t>(rect.Top, 0);
+    const std::int64_t right = std::min<std::int64_t>(rect.Right, SurfaceWidth);
+    const std::int64_t bottom = std::min<std::int64_t>(rect.Bottom, SurfaceHeight);
+    if (right <= left || bottom <= top) {
+        return;
+    }
+    Changed = true;
+    for (std::int64_t row = top; row < bottom; ++row) {
+        std::memset(Storage.data() + row * SurfaceWidth + left, color,
+                    static_cast<std::size_t>(right - left));
+    }
+}
+
+void TSurface::SetColorKey(std::uint8_t key) {
+    Key = key;
+    KeySet = true;
+}
+
+TLockedRect TSurface::Lock(const TRect& rect) {
+    TRect inside;
+    if (!IntersectRect(inside, rect, TRect{0, 0, SurfaceWidth, SurfaceHeight}) || inside != rect) {
+        return {};
+    }
+    Changed = true;
+    return {Storage.data() + static_cast<std::size_t>(rect.Top) * SurfaceWidth + rect.Left,
+            SurfaceWidth};
+}
+
+void TSurface::Unlock(const TLockedRect&) {}
+
+void TSurface::CopyFromBitmap(const TBitmap& bitmap, std::int32_t x, std::int32_t y,
+                              std::int32_t srcX, std::int32_t srcY, std::int32_t w,
+                              std::int32_t h) {
+    Changed = true;
+    const TPaletteEntries* palette = Display != nullptr ? Display->CurrentPalette() : nullptr;
+    if (palette == nullptr && PaletteSource != nullptr) {
+        palette = PaletteSource->CurrentPalette();
+    }
+    bitmap.CopyTo(Storage.data(), SurfaceWidth, SurfaceWidth, SurfaceHeight, x, y, srcX, srcY, w, h,
+                  palette);
+}
+
+void TSurface::AttachBackBuffer(std::unique_ptr<TSurface> back, TDisplay* display) {
+    Attached = std::move(back);
+    Display = display;
+    PaletteSource = display;
+    if (Display != nullptr) {
+        Display->SetVisibleSurface(this);
+    }
+}
+
+void TSurface::Flip() {
+    if (Attached) {
+        Storage.swap(Attached->Storage);
+        std::swap(Changed, Attached->Changed);
+    }
+    if (Display != nullptr) {
+        Display->Present();
+    }
+    Changed = false;
+}

@@ -1,0 +1,88 @@
+#include "platform/drivers/headless/HeadlessDriver.h"
+
+#include "platform/Surface.h"
+
+void THeadlessDisplay::SetPalette(const TPaletteEntries& entries) {
+    Palette = entries;
+    HasPalette = true;
+    ++PaletteChanges;
+}
+
+const TPaletteEntries* THeadlessDisplay::CurrentPalette() const {
+    return HasPalette ? &Palette : nullptr;
+}
+
+void THeadlessDisplay::Present() {
+    ++PresentCount;
+    if (OnPresent && Visible != nullptr) {
+        OnPresent(*Visible);
+    }
+}
+
+class THeadlessSoundBuffer : public TSoundBuffer {
+public:
+    THeadlessSoundBuffer(THeadlessDriver& driver, std::string fileName)
+        : Driver(driver), FileName(std::move(fileName)) {}
+    void Play(bool looping) override {
+        Driver.LogSound({FileName,
+                         looping ? TSoundEvent::TAction::Loop : TSoundEvent::TAction::Play,
+                         Driver.Clock()});
+    }
+    void Stop() override {
+        Driver.LogSound({FileName, TSoundEvent::TAction::Stop, Driver.Clock()});
+    }
+
+private:
+    THeadlessDriver& Driver;
+    std::string FileName;
+};
+
+std::unique_ptr<TSoundBuffer> THeadlessSoundDevice::CreateSoundBuffer(
+    const TWaveFormat& format, std::span<const std::uint8_t> data, std::string_view fileName) {
+    CheckPlayableFormat(format, fileName);
+    Driver.LoadedSounds.push_back(
+        TLoadedSound{std::string(fileName), format, {data.begin(), data.end()}});
+    return std::make_unique<THeadlessSoundBuffer>(Driver, std::string(fileName));
+}
+
+std::unique_ptr<TSoundDevice> THeadlessDriver::OpenSoundDevice() {
+    return std::make_unique<THeadlessSoundDevice>(*this);
+}
+
+std::uintptr_t THeadlessDriver::ShowForm(TForm&) {
+    FormShown = true;
+    return 1;
+}
+
+bool THeadlessDriver::PeekMessage(TMessage& message) {
+    if (Queue.empty()) {
+        return false;
+    }
+    message = Queue.front();
+    Queue.pop_front();
+    return true;
+}
+
+void THeadlessDriver::ShowError(const std::string& message) {
+    Errors.push_back(message);
+    if (OnError) {
+        OnError(message);
+    }
+}
+
+void THeadlessDriver::KeyDown(std::uint16_t key) {
+    Keys.Press(key);
+    Queue.push_back(TMessage{TMessage::TKind::KeyDown, key});
+}
+
+void THeadlessDriver::KeyUp(std::uint16_t key) {
+    Keys.Release(key);
+    Queue.push_back(TMessage{TMessage::TKind::KeyUp, key});
+}
+
+void THeadlessDriver::LogSound(const TSoundEvent& event) {
+    SoundLog.push_back(event);
+    if (OnSound) {
+        OnSound(event);
+    }
+}
