@@ -1,0 +1,233 @@
+// Bitmap files through SDL's BMP reader. We check the header ourselves first so that a
+// corrupt file can never make SDL allocate a huge surface or read past the bytes.
+
+#include "platform/BitmapFile.h"
+#include "platform/Errors.h"
+#include "platform/FileNames.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <system_error>
+
+namespace {
+
+constexpr std::size_t FileHeaderSize = 14;
+constexpr std::uint32_t CoreHeaderSize = 12; // the old OS/2 header, 16-bit sizes
+constexpr std::uint32_t InfoHeaderSize = 40;
+constexpr std::uint32_t CompressionRgb = 0;
+constexpr std::uint32_t CompressionBitFields = 3;
+constexpr std::uint32_t CompressionAlphaBitFields = 6;
+// The largest legal picture (8192 x 8192 at 32 bits) is 256 MiB; leave room for odd layouts.
+constexpr std::uint64_t MaxFileBytes = 512ull * 1024 * 1024;
+
+struct TRWopsCloser {
+    void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
+};
+struct TSurfaceFreer {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using TRWopsPtr = std::unique_ptr<SDL_RWops, TRWopsCloser>;
+using TSurfacePtr = std::unique_ptr<SDL_Surface, TSurfaceFreer>;
+
+[[noreturn]] void Invalid(std::string_view gameName, const std::string& reason) {
+    throw EInvalidGraphic(FileErrorMessage("Invalid bitmap file", gameName, reason));
+}
+
+std::uint16_t ReadU16(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
+}
+
+std::uint32_t ReadU32(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return static_cast<std::uint32_t>(bytes[at]) |
+           (static_cast<std::uint32_t>(bytes[at + 1]) << 8) |
+           (static_cast<std::uint32_t>(bytes[at + 2]) << 16) |
+           (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
+}
+
+std::int32_t ReadI32(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return static_cast<std::int32_t>(ReadU32(bytes, at));
+}
+
+std::string SizeText(std::int64_t width, std::int64_t height) {
+    return std::to_string(width) + "x" + std::to_string(height);
+}
+
+// Everything SDL would trust blindly: the signature, the size the file claims and, for
+// uncompressed files, that all the rows it claims are really there (SDL pads a short last
+// row silently).
+void CheckHeader(std::span<const std::uint8_t> bytes, std::string_view gameName) {
+    if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M') {
+        Invalid(gameName, "not a bitmap");
+    }
+    if (bytes.size() > MaxFileBytes) {
+        Invalid(gameName, "too large: " + std::to_string(bytes.size()) + " bytes");
+    }
+    if (bytes.size() < FileHeaderSize + 4) {
+        Invalid(gameName, "truncated header");
+    }
+    const std::uint32_t infoSize = ReadU32(bytes, FileHeaderSize);
+    if (infoSize != CoreHeaderSize && infoSize < InfoHeaderSize) {
+        Invalid(gameName, "unsupported header size " + std::to_string(infoSize));
+    }
+    if (infoSize > bytes.size() - FileHeaderSize) {
+        Invalid(gameName, "truncated header");
+    }
+
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::uint32_t bitCount = 0;
+    std::uint32_t compression = CompressionRgb;
+    if (infoSize == CoreHeaderSize) {
+        width = ReadU16(bytes, 18);
+        height = ReadU16(bytes, 20);
+        bitCount = ReadU16(bytes, 24);
+    } else {
+        width = ReadI32(bytes, 18);
+        height = ReadI32(bytes, 22);
+        bitCount = ReadU16(bytes, 28);
+        compression = ReadU32(bytes, 30);
+    }
+    const std::int64_t rows = height < 0 ? -height : height;
+    if (width <= 0 || rows == 0) {
+        Invalid(gameName, "invalid size: " + SizeText(width, height));
+    }
+    if (width > MaxBitmapSide || rows > MaxBitmapSide) {
+        Invalid(gameName, "too large: " + SizeText(width, height));
+    }
+
+    // SDL reads a short colour table as white without a word.
+    if (bitCount >= 1 && bitCount <= 8) {
+        const std::uint32_t used = infoSize == CoreHeaderSize ? 0 : ReadU32(bytes, 46);
+        const std::uint64_t colours =
+            used == 0 ? 1u << bitCount : std::min<std::uint32_t>(used, 256);
+        const std::uint64_t entryBytes = infoSize == CoreHeaderSize ? 3 : 4;
+        if (FileHeaderSize + infoSize + colours * entryBytes > bytes.size()) {
+            Invalid(gameName, "truncated colour table");
+        }
+    }
+    if (compression == CompressionRgb || compression == CompressionBitFields ||
+        compression == CompressionAlphaBitFields) {
+        const std::uint64_t stride = (static_cast<std::uint64_t>(width) * bitCount + 31) / 32 * 4;
+        const std::uint64_t pixelOffset = ReadU32(bytes, 10);
+        if (pixelOffset + static_cast<std::uint64_t>(rows) * stride > bytes.size()) {
+            Invalid(gameName, "truncated pixel data");
+        }
+    }
+}
+
+const std::uint8_t* Row(const SDL_Surface& surface, std::int32_t y) {
+    return static_cast<const std::uint8_t*>(surface.pixels) +
+           static_cast<std::ptrdiff_t>(y) * surface.pitch;
+}
+
+void CopyIndexed(const SDL_Surface& surface, TBitmapData& data) {
+    const SDL_Palette& palette = *surface.format->palette;
+    const int colours = std::min(palette.ncolors, static_cast<int>(data.Palette.size()));
+    for (int i = 0; i < colours; ++i) {
+        data.Palette[i] = {palette.colors[i].r, palette.colors[i].g, palette.colors[i].b, 0};
+    }
+    // SDL widens 1- and 4-bit files to 8 bits; unpack in case a version does not.
+    const int bits = surface.format->BitsPerPixel;
+    const int perByte = 8 / bits;
+    const int mask = (1 << bits) - 1;
+    auto out = data.Pixels.begin();
+    for (std::int32_t y = 0; y < surface.h; ++y) {
+        const std::uint8_t* row = Row(surface, y);
+        if (bits == 8) {
+            out = std::copy_n(row, surface.w, out);
+            continue;
+        }
+        for (std::int32_t x = 0; x < surface.w; ++x) {
+            const int shift = 8 - bits * (x % perByte + 1);
+            *out++ = static_cast<std::uint8_t>((row[x / perByte] >> shift) & mask);
+        }
+    }
+}
+
+void CopyTrueColour(const SDL_Surface& rgb, TBitmapData& data) {
+    const std::size_t rowBytes = static_cast<std::size_t>(rgb.w) * 3;
+    auto out = data.Pixels.begin();
+    for (std::int32_t y = 0; y < rgb.h; ++y) {
+        out = std::copy_n(Row(rgb, y), rowBytes, out);
+    }
+}
+
+} // namespace
+
+TBitmapData DecodeBitmap(std::span<const std::uint8_t> bytes, std::string_view gameName) {
+    CheckHeader(bytes, gameName);
+
+    // CheckHeader caps the size far below INT_MAX.
+    const TRWopsPtr rw(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
+    if (!rw) {
+        Invalid(gameName, SDL_GetError());
+    }
+    const TSurfacePtr surface(SDL_LoadBMP_RW(rw.get(), 0));
+    if (!surface) {
+        Invalid(gameName, SDL_GetError());
+    }
+    if (surface->w <= 0 || surface->h <= 0 || surface->w > MaxBitmapSide ||
+        surface->h > MaxBitmapSide) {
+        Invalid(gameName, "invalid size: " + SizeText(surface->w, surface->h));
+    }
+
+    TBitmapData data;
+    data.Width = surface->w;
+    data.Height = surface->h;
+    const std::size_t pixels = static_cast<std::size_t>(data.Width) * data.Height;
+    const SDL_PixelFormat& format = *surface->format;
+    if (format.palette != nullptr &&
+        (format.BitsPerPixel == 1 || format.BitsPerPixel == 4 || format.BitsPerPixel == 8)) {
+        data.Indexed = true;
+        data.Pixels.resize(pixels);
+        CopyIndexed(*surface, data);
+        return data;
+    }
+
+    const TSurfacePtr rgb(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGB24, 0));
+    if (!rgb) {
+        Invalid(gameName, SDL_GetError());
+    }
+    data.Indexed = false;
+    data.Pixels.resize(pixels * 3);
+    CopyTrueColour(*rgb, data);
+    return data;
+}
+
+TBitmapData ReadBitmapFile(std::string_view gameName) {
+    const std::filesystem::path path(NativePath(gameName));
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        throw EFOpenError(FileErrorMessage("Cannot open file", gameName, "it is a folder"));
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        const int error = errno;
+        const std::string reason =
+            error != 0 ? std::generic_category().message(error) : std::string("cannot be opened");
+        throw EFOpenError(FileErrorMessage("Cannot open file", gameName, reason));
+    }
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0 || !in) {
+        throw EFOpenError(FileErrorMessage("Cannot open file", gameName, "cannot be read"));
+    }
+    if (static_cast<std::uint64_t>(size) > MaxFileBytes) {
+        Invalid(gameName, "too large: " + std::to_string(size) + " bytes");
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    if (!bytes.empty() &&
+        !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+        throw EFOpenError(FileErrorMessage("Cannot open file", gameName, "cannot be read"));
+    }
+    return DecodeBitmap(bytes, gameName);
+}
