@@ -1,0 +1,213 @@
+#include "sound/KaSound.h"
+
+#include "platform/Application.h"
+#include "platform/Errors.h"
+#include "platform/drivers/headless/HeadlessDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using TBytes = std::vector<std::uint8_t>;
+
+void Put(TBytes& out, std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) {
+        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    }
+}
+
+// Every field distinct, so a field read at the wrong offset or byte order shows.
+constexpr TWaveFormat OddFormat{0xA1B2, 0x0304, 0x05060708, 0x090A0B0C, 0x0D0E, 0x0F10, 0x1112};
+constexpr TWaveFormat Mono8{WaveFormatPcm, 1, 11025, 11025, 1, 8, 0};
+
+TBytes Snd(const TWaveFormat& f, std::int32_t length, const TBytes& data) {
+    TBytes out;
+    Put(out, f.FormatTag, 2);
+    Put(out, f.Channels, 2);
+    Put(out, f.SamplesPerSec, 4);
+    Put(out, f.AvgBytesPerSec, 4);
+    Put(out, f.BlockAlign, 2);
+    Put(out, f.BitsPerSample, 2);
+    Put(out, f.ExtraSize, 2);
+    Put(out, static_cast<std::uint32_t>(length), 4);
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+bool SameFormat(const TWaveFormat& a, const TWaveFormat& b) {
+    return a.FormatTag == b.FormatTag && a.Channels == b.Channels &&
+           a.SamplesPerSec == b.SamplesPerSec && a.AvgBytesPerSec == b.AvgBytesPerSec &&
+           a.BlockAlign == b.BlockAlign && a.BitsPerSample == b.BitsPerSample &&
+           a.ExtraSize == b.ExtraSize;
+}
+
+// A headless application, for the sound device, and a folder for the sound files.
+struct TRig {
+    TRig() {
+        Application = &App;
+        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+        Folder = fs::temp_directory_path() /
+                 ("brenol-sound-" + std::to_string(getpid()) + "-" + test->name());
+        fs::remove_all(Folder);
+        fs::create_directories(Folder);
+    }
+    ~TRig() {
+        Application = nullptr;
+        std::error_code ec;
+        fs::remove_all(Folder, ec);
+    }
+    std::string Write(const std::string& name, const TBytes& bytes) const {
+        const fs::path path = Folder / name;
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        return path.string();
+    }
+
+    THeadlessDriver Driver;
+    TApplication App{Driver};
+    fs::path Folder;
+};
+
+struct TFileCase {
+    const char* Name;
+    TBytes Bytes;
+    // The samples a good file yields; none for a file that must fail.
+    std::optional<TBytes> Data;
+};
+
+const TFileCase FileCases[] = {
+    {"Good", Snd(OddFormat, 4, {1, 2, 3, 4}), TBytes{1, 2, 3, 4}},
+    {"ExtraBytesAfterData", Snd(OddFormat, 2, {9, 8, 7, 6, 5}), TBytes{9, 8}},
+    {"Silent", Snd(OddFormat, 0, {}), TBytes{}},
+    {"OneByteShort", Snd(OddFormat, 4, {1, 2, 3}), std::nullopt},
+    {"NegativeLength", Snd(OddFormat, -1, {1, 2, 3, 4}), std::nullopt},
+    {"MostNegativeLength", Snd(OddFormat, INT32_MIN, {}), std::nullopt},
+    {"HugeLength", Snd(OddFormat, 0x7FFFFFFF, {1, 2}), std::nullopt},
+    {"Empty", {}, std::nullopt},
+    {"NoLength", TBytes(18, 1), std::nullopt},
+    {"OneByteOfLengthMissing", TBytes(21, 0), std::nullopt},
+};
+
+// The file on disk and the same bytes in memory must read alike.
+TEST(TKaSound, ReadsGoodFilesAndRefusesShortOnesNamingThem) {
+    TRig rig;
+    for (const TFileCase& c : FileCases) {
+        SCOPED_TRACE(c.Name);
+        const std::string name = std::string(c.Name) + ".snd";
+        const std::string path = rig.Write(name, c.Bytes);
+        std::int32_t length = -7;
+        TWaveFormat format;
+        TBytes data{42};
+        if (c.Data) {
+            TKaSound::ReadSoundFile(path, length, format, data);
+            EXPECT_EQ(length, static_cast<std::int32_t>(c.Data->size()));
+            EXPECT_TRUE(SameFormat(format, OddFormat));
+            EXPECT_EQ(data, *c.Data);
+
+            TWaveFormat fromMemory;
+            TBytes memoryData;
+            ParseSoundFile(c.Bytes, name, length, fromMemory, memoryData);
+            EXPECT_TRUE(SameFormat(fromMemory, OddFormat));
+            EXPECT_EQ(memoryData, *c.Data);
+            continue;
+        }
+        try {
+            TKaSound::ReadSoundFile(path, length, format, data);
+            ADD_FAILURE() << "no error";
+        } catch (const EInOutError& error) {
+            EXPECT_NE(std::string(error.what()).find(name), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find("Read beyond end of file"), std::string::npos);
+        }
+        EXPECT_EQ(length, -7);
+        EXPECT_THROW(ParseSoundFile(c.Bytes, name, length, format, data), EInOutError);
+    }
+}
+
+TEST(TKaSound, AMissingFileIsNotFound) {
+    TRig rig;
+    const std::string path = (rig.Folder / "Nowhere.snd").string();
+    std::int32_t length = 0;
+    TWaveFormat format;
+    TBytes data;
+    try {
+        TKaSound::ReadSoundFile(path, length, format, data);
+        FAIL() << "no error";
+    } catch (const EFOpenError& error) {
+        EXPECT_NE(std::string(error.what()).find("Nowhere.snd"), std::string::npos);
+        EXPECT_NE(std::string(error.what()).find("File not found"), std::string::npos);
+    }
+    TKaDirectSound sound(1);
+    EXPECT_THROW(TKaSound(*sound.Device, path), EFOpenError);
+}
+
+TEST(TKaSound, OpensTheGameNameRelativeToTheCurrentFolder) {
+    TRig rig;
+    fs::create_directories(rig.Folder / "Sounds");
+    rig.Write("Sounds/Drek.snd", Snd(Mono8, 3, {7, 8, 9}));
+    const fs::path before = fs::current_path();
+    fs::current_path(rig.Folder);
+    std::int32_t length = 0;
+    TWaveFormat format;
+    TBytes data;
+    EXPECT_NO_THROW(TKaSound::ReadSoundFile("Sounds\\Drek.snd", length, format, data));
+    fs::current_path(before);
+    EXPECT_EQ(data, (TBytes{7, 8, 9}));
+}
+
+TEST(TKaSound, PlaysLoopsAndStopsThroughTheDevice) {
+    TRig rig;
+    const std::string path = rig.Write("Perut.snd", Snd(Mono8, 4, {128, 130, 126, 128}));
+    {
+        const TKaDirectSound device(1);
+        {
+            TKaSound sound(*device.Device, path);
+            ASSERT_EQ(rig.Driver.LoadedSounds.size(), 1u);
+            EXPECT_TRUE(SameFormat(rig.Driver.LoadedSounds[0].Format, Mono8));
+            EXPECT_EQ(rig.Driver.LoadedSounds[0].Data, (TBytes{128, 130, 126, 128}));
+            sound.Play(false);
+            sound.Play(true);
+            sound.Stop();
+        }
+    }
+    using A = TSoundEvent::TAction;
+    // The last Stop is the destructor's: a sound is silenced before its buffer goes.
+    const std::vector<A> expected = {A::Play, A::Loop, A::Stop, A::Stop};
+    ASSERT_EQ(rig.Driver.SoundLog.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(rig.Driver.SoundLog[i].Action, expected[i]) << i;
+        EXPECT_EQ(rig.Driver.SoundLog[i].FileName, path);
+    }
+}
+
+TEST(TKaSound, AFormatTheDeviceCannotPlayRaisesNamingTheFile) {
+    TRig rig;
+    const TKaDirectSound device(1);
+    TWaveFormat adpcm = Mono8;
+    adpcm.FormatTag = 2;
+    TWaveFormat bits24{WaveFormatPcm, 1, 11025, 33075, 3, 24, 0};
+    for (const TWaveFormat& format : {adpcm, bits24}) {
+        const std::string name = "Bad" + std::to_string(format.FormatTag) + "-" +
+                                 std::to_string(format.BitsPerSample) + ".snd";
+        const std::string path = rig.Write(name, Snd(format, 3, {1, 2, 3}));
+        try {
+            TKaSound sound(*device.Device, path);
+            ADD_FAILURE() << "no error for " << name;
+        } catch (const EPlatformError& error) {
+            EXPECT_NE(std::string(error.what()).find(name), std::string::npos) << error.what();
+        }
+    }
+    // A sound that never got a buffer has nothing to stop.
+    EXPECT_TRUE(rig.Driver.SoundLog.empty());
+}
+
+} // namespace
