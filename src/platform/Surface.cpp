@@ -37,6 +37,31 @@ TClippedCopy ClipCopy(std::int64_t dstX, std::int64_t dstY, std::int64_t dstW, s
     return {sx, sy, dstX, dstY, w, h};
 }
 
+// Copies the pixels of a row that are not key, eight at a time: the keyed copy is what
+// every sprite of every frame costs.
+void KeyedCopyRow(std::uint8_t* to, const std::uint8_t* from, std::size_t w, std::uint8_t key) {
+    constexpr std::uint64_t Ones = 0x0101010101010101ull;
+    constexpr std::uint64_t Low7 = 0x7F7F7F7F7F7F7F7Full;
+    const std::uint64_t keys = Ones * key;
+    std::size_t i = 0;
+    for (; i + 8 <= w; i += 8) {
+        std::uint64_t source, target;
+        std::memcpy(&source, from + i, 8);
+        std::memcpy(&target, to + i, 8);
+        // The high bit of each byte of differs is set where the source is not the key.
+        const std::uint64_t x = source ^ keys;
+        const std::uint64_t differs = ((x & Low7) + Low7) | x;
+        const std::uint64_t mask = ((differs >> 7) & Ones) * 0xFF;
+        target = (source & mask) | (target & ~mask);
+        std::memcpy(to + i, &target, 8);
+    }
+    for (; i < w; ++i) {
+        if (from[i] != key) {
+            to[i] = from[i];
+        }
+    }
+}
+
 } // namespace
 
 TSurface::TSurface(std::int32_t width, std::int32_t height)
@@ -81,11 +106,7 @@ void TSurface::BltFast(std::int32_t x, std::int32_t y, const TSurface& source, c
             source.Storage.data() + (c.SrcY + row) * source.SurfaceWidth + c.SrcX;
         std::uint8_t* to = Storage.data() + (c.DstY + row) * SurfaceWidth + c.DstX;
         if (keyed) {
-            for (std::size_t i = 0; i < w; ++i) {
-                if (from[i] != key) {
-                    to[i] = from[i];
-                }
-            }
+            KeyedCopyRow(to, from, w, key);
         } else {
             std::memmove(to, from, w);
         }
