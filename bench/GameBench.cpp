@@ -1,0 +1,128 @@
+// The game as a whole on the headless driver: a full level-10 frame, presenting a frame,
+// and start-up to the first intro, each beside the memory copy it should be measured by.
+
+#include "app/uBrenol.h"
+#include "engine/KaSprite2.h"
+#include "game/Muha.h"
+#include "platform/Application.h"
+#include "platform/PaletteExpand.h"
+#include "platform/VirtualKeys.h"
+#include "platform/drivers/headless/HeadlessDriver.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t FramePixels = 640 * 480;
+
+// The real game in the build folder's data, at the first intro.
+class TGameRun {
+public:
+    TGameRun() : Directory(std::filesystem::current_path()) {
+        std::filesystem::current_path(BRENOL_DATA_DIR);
+        App = std::make_unique<TApplication>(Driver);
+        Application = App.get();
+        Form1 = App->CreateForm<TForm1>();
+        App->ShowMainForm();
+    }
+    ~TGameRun() {
+        App.reset();
+        Application = nullptr;
+        Form1 = nullptr;
+        std::filesystem::current_path(Directory);
+    }
+    TGameRun(const TGameRun&) = delete;
+    TGameRun& operator=(const TGameRun&) = delete;
+
+    THeadlessDriver Driver;
+    std::unique_ptr<TApplication> App;
+
+private:
+    std::filesystem::path Directory;
+};
+
+void StartUpToFirstIntro(benchmark::State& state) {
+    for (auto _ : state) {
+        TGameRun run;
+        run.App->Idle();
+        benchmark::DoNotOptimize(Form1->LevelCounter.get());
+    }
+}
+BENCHMARK(StartUpToFirstIntro)->Unit(benchmark::kMillisecond);
+
+// Level 10 after fifty wins: 100 flies, every one moving and flapping.
+void Level10Frame(benchmark::State& state) {
+    TGameRun run;
+    TForm1& game = *Form1;
+    game.Level = 10;
+    game.FlyCount[10] = 100;
+    for (std::int32_t k = 1; k <= MaxFlies; ++k) {
+        if (game.Flies1[k]) {
+            game.Sprites->Remove(game.Flies1[k]->Item);
+            game.Sprites->Remove(game.Flies2[k]->Item);
+            game.Flies1[k].reset();
+            game.Flies2[k].reset();
+        }
+    }
+    game.CreateFlies();
+    // Long enough that the level clock never runs out while we measure.
+    game.TimeLimit[10] = 1000000000;
+    run.App->Idle();
+    run.Driver.KeyDown(VK_SPACE);
+    run.App->ProcessMessages();
+    // 34 ms of clock a call: every call plays one frame.
+    for (auto _ : state) {
+        run.Driver.Advance(34);
+        run.App->Idle();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(Level10Frame)->Unit(benchmark::kMicrosecond);
+
+void MemcpyFrame8(benchmark::State& state) {
+    std::vector<std::uint8_t> from(FramePixels, 7), to(FramePixels);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), FramePixels);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(FramePixels));
+}
+BENCHMARK(MemcpyFrame8)->Unit(benchmark::kMicrosecond);
+
+// What the SDL driver does at every flip before the texture goes to the screen.
+void PresentFrame(benchmark::State& state) {
+    std::vector<std::uint8_t> indices(FramePixels);
+    for (std::size_t i = 0; i < FramePixels; ++i) {
+        indices[i] = static_cast<std::uint8_t>(i * 31);
+    }
+    TPaletteEntries entries{};
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        entries[i] = TPaletteEntry{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
+                                   static_cast<std::uint8_t>(i / 2), 0};
+    }
+    const TPaletteLut lut = BuildPaletteLut(entries);
+    std::vector<std::uint32_t> texture(FramePixels);
+    for (auto _ : state) {
+        ExpandIndexed(indices.data(), 640, texture.data(), 640, 640, 480, lut.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(FramePixels * 4));
+}
+BENCHMARK(PresentFrame)->Unit(benchmark::kMicrosecond);
+
+void MemcpyFrame32(benchmark::State& state) {
+    std::vector<std::uint32_t> from(FramePixels, 7), to(FramePixels);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), FramePixels * 4);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(FramePixels * 4));
+}
+BENCHMARK(MemcpyFrame32)->Unit(benchmark::kMicrosecond);
+
+} // namespace

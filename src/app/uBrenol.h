@@ -1,0 +1,144 @@
+#pragma once
+// The main form: the whole game state, and every phase of the game as handlers on the
+// application's idle hook and the form's key-down event.
+
+#include "platform/Form.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class TApplication;
+class TFly;
+class TKaCounter;
+class TKaDirectSound;
+class TKaScreen;
+class TKaSound;
+class TKaSprite;
+class TKaSpriteList;
+struct TKaSpriteItem;
+
+// Levels are 1..10; index 0 of a level table is unused.
+constexpr std::int32_t LevelCount = 10;
+template <class T> using TLevelTable = std::array<T, LevelCount + 1>;
+
+// Slots 1..100 of the flies and of the ground marks; slot 0 is unused (the marks' slot 0
+// is GroundDroppingTemplate).
+constexpr std::int32_t MaxFlies = 100;
+template <class T> using TFlySlots = std::array<T, MaxFlies + 1>;
+
+class TForm1 : public TForm {
+public:
+    explicit TForm1(TApplication& application);
+    ~TForm1() override;
+
+    // The game state, every field zero until start-up sets it.
+    TLevelTable<std::int32_t> FlyCount{};
+    TLevelTable<std::int32_t> TimeLimit{};
+    TLevelTable<std::int32_t> HitPoints{};
+    TLevelTable<std::int32_t> MissPoints{};
+    TLevelTable<std::int32_t> BonusPoints{};
+    // Kept as doubles, more precise than the 40-bit reals the tables were designed with.
+    TLevelTable<double> FlySpeed{};
+    std::int32_t Level = 0;
+    std::int32_t DropCount = 0;
+    std::unique_ptr<TKaCounter> HoursCounter;
+    std::unique_ptr<TKaCounter> MinutesCounter;
+    std::unique_ptr<TKaCounter> SecondsCounter;
+    std::int32_t TimeLeft = 0;
+    // Clock values: compared only through wrap-safe differences.
+    std::int32_t Deadline = 0;
+    std::unique_ptr<TKaCounter> ScoreCounter;
+    std::unique_ptr<TKaCounter> LevelCounter;
+    TKaSpriteItem* PointsLabel = nullptr;
+    TKaSpriteItem* TimeLabel = nullptr;
+    std::int32_t Catches = 0;
+    std::int32_t CaughtFly = 0;
+    bool Pecking = false;
+    std::unique_ptr<TKaScreen> Screen;
+    std::unique_ptr<TKaSprite> MouthSprite;
+    std::unique_ptr<TKaSprite> LevelSprite;
+    TKaSpriteItem* BirdItem1 = nullptr;
+    TKaSpriteItem* BirdItem2 = nullptr;
+    TKaSpriteItem* PeckItem1 = nullptr;
+    TKaSpriteItem* PeckItem2 = nullptr;
+    TKaSpriteItem* PeckShown = nullptr;
+    TKaSpriteItem* PeckNext = nullptr;
+    TKaSpriteItem* DroppingItem = nullptr;
+    // GroundDroppings[0]: the picture every ground mark is cloned from.
+    std::unique_ptr<TKaSprite> GroundDroppingTemplate;
+    // GroundDroppings[1..DropCount]: the marks landed in this level.
+    TFlySlots<TKaSpriteItem*> GroundDroppings{};
+    std::unique_ptr<TKaSound> WingSound;
+    std::unique_ptr<TKaSound> DroppingSound;
+    std::unique_ptr<TKaSound> PointSound;
+    std::unique_ptr<TKaSound> WarningSound;
+    std::unique_ptr<TKaDirectSound> SoundDevice;
+    std::unique_ptr<TKaSpriteList> Sprites;
+    std::int32_t FrameCount = 0;
+    std::int32_t LastFrameTime = 0;
+    std::int32_t SpeedX = 0;
+    std::int32_t SpeedY = 0;
+    std::int32_t DroppingSpeedX = 0;
+    std::int32_t DroppingSpeedY = 0;
+    std::int32_t DroppingTime = 0;
+    TFlySlots<std::unique_ptr<TFly>> Flies1;
+    TFlySlots<std::unique_ptr<TFly>> Flies2;
+
+    // Start-up, teardown and the end of the program.
+    void FormActivate(TObject* Sender);
+    void FormDeactivate(TObject* Sender);
+    void EndGame(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
+
+    // Phases and the frame loop.
+    void ShowLevelIntro(TObject* Sender, bool& Done);
+    void WaitForNewLevel(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
+    void PlayFrame(TObject* Sender, bool& Done);
+    void DrawBackground();
+    void ShowTime(std::int32_t ms);
+    void CountBonus();
+    void ResetLevelState();
+    void NextLevel();
+
+    // Levels and scoring.
+    void InitLevelTable();
+    void AdvanceLevel();
+
+    // The sprite set and the HUD.
+    void LoadSprites();
+    void LoadSounds();
+    void CreateCounters();
+    void FreeSprites();
+    void FreeSounds();
+    void FreeCounters();
+
+    // Flies.
+    void CreateFlies();
+    void MoveFlies();
+    void RemoveCaughtFly();
+
+    // Bird flight and keys.
+    void FlushKeys();
+    void ReadKeys();
+    void MoveBird();
+    static std::int32_t Interpolate(std::int32_t X0, std::int32_t Y0, std::int32_t X1,
+                                    std::int32_t Y1, std::int32_t Y);
+
+    // Beak and catching.
+    void StartPeck();
+    void PeckStep();
+    void CheckCatch();
+
+    // Droppings.
+    void StartDropping();
+    void MoveDropping();
+
+private:
+    // Frees every game object in the teardown's order; safe on a half-built game.
+    void FreeGame();
+    // The bird's ground line: where it stands with its feet on the screen's bottom edge.
+    std::int32_t GroundLine() const;
+};
+
+// The main form, made by main.
+extern TForm1* Form1;

@@ -1,0 +1,81 @@
+#pragma once
+// The real game on the headless driver, started in the build folder's data: the form is
+// activated and stands at its first level intro.
+
+#include "app/uBrenol.h"
+#include "engine/KaScreen2.h"
+#include "engine/KaSprite2.h"
+#include "game/Muha.h"
+#include "hud/KaCounter.h"
+#include "platform/Application.h"
+#include "platform/Platform.h"
+#include "platform/VirtualKeys.h"
+#include "platform/drivers/headless/HeadlessDriver.h"
+#include "sound/KaSound.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+class TGameFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OldDirectory = std::filesystem::current_path();
+        std::filesystem::current_path(DataDirectory());
+        App = std::make_unique<TApplication>(Driver);
+        Application = App.get();
+        Form1 = Game = App->CreateForm<TForm1>();
+        Driver.SetSeed(1);
+    }
+
+    void TearDown() override {
+        App.reset();
+        Application = nullptr;
+        Form1 = nullptr;
+        std::filesystem::current_path(OldDirectory);
+    }
+
+    virtual std::filesystem::path DataDirectory() const { return BRENOL_DATA_DIR; }
+
+    // Start-up, the first intro and space: the game is ready to play its first frame.
+    void StartPlaying() {
+        App->ShowMainForm();
+        ASSERT_TRUE(Driver.Errors.empty()) << Driver.Errors.front();
+        App->Idle();
+        Press(VK_SPACE);
+        ASSERT_EQ(Application->OnIdle, TIdleEvent(Game, &TForm1::PlayFrame));
+    }
+
+    void Press(std::uint16_t key) {
+        Driver.KeyDown(key);
+        Driver.KeyUp(key);
+        App->ProcessMessages();
+    }
+
+    // Advances the clock until the next frame has been played.
+    void PlayFrame() {
+        const std::int32_t before = Game->FrameCount;
+        for (int ms = 0; ms < 1000 && Game->FrameCount == before && !App->Terminated(); ++ms) {
+            Driver.Advance(1);
+            App->ProcessMessages();
+            App->Idle();
+        }
+    }
+
+    std::size_t SoundCount(const std::string& file, TSoundEvent::TAction action) const {
+        std::size_t n = 0;
+        for (const TSoundEvent& event : Driver.SoundLog) {
+            n += event.FileName == file && event.Action == action ? 1 : 0;
+        }
+        return n;
+    }
+
+    THeadlessDriver Driver;
+    std::unique_ptr<TApplication> App;
+    TForm1* Game = nullptr;
+
+private:
+    std::filesystem::path OldDirectory;
+};
