@@ -74,7 +74,7 @@ TCanvas DrawLabel(const TPalette& palette, std::string_view text) {
 TCanvas DrawLevelLabel(const TPalette& palette) {
     // The level number stands to the left, so the big line points back at it.
     const TInk title = LetterInk("< LEVEL", 3, 3);
-    const TInk hint = LetterInk("CATCH THE FLIES!", 2, 2);
+    const TInk hint = LetterInk("PRESS SPACE TO BEGIN", 2, 2);
     const int width = std::max(title.Width(), hint.Width()) + 2 * Margin + Shadow;
     const int gap = 8;
     const int height = title.Height() + gap + hint.Height() + 2 * Margin + Shadow;
