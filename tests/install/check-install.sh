@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Installs the build into a staging tree (DESTDIR, prefix /usr, so neither the configured
+# prefix nor the build folder is where the game ends up), checks the installed files,
+# then plays the installed launcher from / under Xvfb.
+# Usage: check-install.sh BUILD_DIR WORK_DIR RUN_UNDER_XVFB
+set -euo pipefail
+
+build=$(cd "$1" && pwd)
+work=$2
+run_under_xvfb=$3
+here=$(cd "$(dirname "$0")" && pwd)
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+rm -rf "$work"
+mkdir -p "$work"
+stage=$work/stage
+DESTDIR=$stage cmake --install "$build" --prefix /usr >"$work/install.log" \
+    || { cat "$work/install.log"; fail "cmake --install"; }
+root=$stage/usr
+
+id=io.github.brenol.Brenol
+for f in bin/brenol libexec/brenol/brenol; do
+    [ -x "$root/$f" ] || fail "$f is missing or not executable"
+done
+for f in share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/man/man6/brenol.6; do
+    [ -s "$root/$f" ] || fail "$f is missing"
+done
+for size in 16 32 48 64 128 256; do
+    icon=$root/share/icons/hicolor/${size}x${size}/apps/brenol.png
+    [ -s "$icon" ] || fail "the ${size}x${size} icon is missing"
+    actual=$(identify -format '%m %wx%h' "$icon")
+    [ "$actual" = "PNG ${size}x${size}" ] || fail "$icon is $actual, not PNG ${size}x${size}"
+done
+
+# Every picture and sound the build made is installed, and nothing else.
+for dir in Images Sounds; do
+    expected=$(find "$build/$dir" -mindepth 1 ! -name brenol-icon.bmp -printf '%P\n' | sort)
+    installed=$(find "$root/share/brenol/$dir" -mindepth 1 -printf '%P\n' | sort)
+    [ -n "$expected" ] || fail "the build has no $dir"
+    [ "$expected" = "$installed" ] || fail "share/brenol/$dir holds '$installed', not '$expected'"
+done
+
+# The installed files, checked together: the metainfo's launchable, icon and desktop entry.
+desktop-file-validate "$root/share/applications/$id.desktop" || fail "desktop-file-validate"
+appstreamcli validate-tree --strict --no-net "$stage" || fail "appstreamcli validate-tree"
+
+"$run_under_xvfb" "$here/play-installed.sh" "$root/bin/brenol" "$work"
