@@ -1,0 +1,243 @@
+#include "platform/drivers/sdl/SdlDriver.h"
+
+#include "platform/Errors.h"
+#include "platform/Form.h"
+#include "platform/drivers/sdl/SdlKeys.h"
+#include "platform/drivers/sdl/SdlSound.h"
+
+#include <SDL.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+struct TSdlDriver::TPendingEvent {
+    SDL_Event Event{};
+    bool Held = false;
+};
+
+namespace {
+
+constexpr std::uint64_t NanosPerSecond = 1000000000;
+constexpr std::uint16_t KeyShift = 16;
+constexpr std::uint16_t KeyAlt = 18;
+// A few wake-ups at most: a late tick change is met by the next one.
+constexpr int MaxYieldSleeps = 4;
+
+void SleepNanos(std::uint64_t nanos) {
+    timespec wait{static_cast<std::time_t>(nanos / NanosPerSecond),
+                  static_cast<long>(nanos % NanosPerSecond)};
+    timespec rest{};
+    while (nanosleep(&wait, &rest) != 0 && errno == EINTR) {
+        wait = rest;
+    }
+}
+
+// The key state has one Shift and one Alt: they stay down while either side is down.
+bool OtherSideDown(SDL_Scancode scancode) {
+    const Uint8* state = SDL_GetKeyboardState(nullptr);
+    switch (scancode) {
+    case SDL_SCANCODE_LSHIFT:
+        return state[SDL_SCANCODE_RSHIFT] != 0;
+    case SDL_SCANCODE_RSHIFT:
+        return state[SDL_SCANCODE_LSHIFT] != 0;
+    case SDL_SCANCODE_LALT:
+        return state[SDL_SCANCODE_RALT] != 0;
+    case SDL_SCANCODE_RALT:
+        return state[SDL_SCANCODE_LALT] != 0;
+    default:
+        return false;
+    }
+}
+
+std::string OneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') {
+            c = ' ';
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+TSdlDriver::TSdlSession::TSdlSession() {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        const std::string error = SDL_GetError();
+        SDL_Quit();
+        throw EPlatformError(error);
+    }
+}
+
+TSdlDriver::TSdlSession::~TSdlSession() {
+    SDL_Quit();
+}
+
+TSdlDriver::TSdlDriver() : Pending(std::make_unique<TPendingEvent>()) {
+    FindTickPhase();
+}
+
+TSdlDriver::~TSdlDriver() = default;
+
+void TSdlDriver::FindTickPhase() {
+    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+    CountsPerMs = frequency >= 1000 ? frequency / 1000 : 1;
+    // Watch the tick change once (within a millisecond) to learn where its edges fall.
+    const Uint32 start = SDL_GetTicks();
+    std::uint64_t counter = SDL_GetPerformanceCounter();
+    while (SDL_GetTicks() == start) {
+        counter = SDL_GetPerformanceCounter();
+    }
+    TickPhase = counter;
+}
+
+std::unique_ptr<TSoundDevice> TSdlDriver::OpenSoundDevice() {
+    return OpenSdlSoundDevice();
+}
+
+std::uint32_t TSdlDriver::Clock() {
+    return SDL_GetTicks();
+}
+
+void TSdlDriver::Sleep(std::uint32_t ms) {
+    SDL_Delay(ms);
+}
+
+std::uint32_t TSdlDriver::TimeOfDay() {
+    using namespace std::chrono;
+    const system_clock::time_point now = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const auto sinceEpoch = duration_cast<milliseconds>(now.time_since_epoch()).count();
+    const auto millis = static_cast<std::uint32_t>(((sinceEpoch % 1000) + 1000) % 1000);
+    const auto secondOfDay =
+        static_cast<std::uint32_t>((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec);
+    return secondOfDay * 1000 + millis;
+}
+
+std::uintptr_t TSdlDriver::ShowForm(TForm& form) {
+    const TWindowPlacement placement{form.Left, form.Top, form.ClientWidth, form.ClientHeight,
+                                     form.BorderStyle == TBorderStyle::bsNone};
+    return SdlDisplay.OpenWindow(placement);
+}
+
+void TSdlDriver::SetCursorVisible(bool visible) {
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool TSdlDriver::NextEvent(TPendingEvent& into) {
+    if (Pending->Held) {
+        into.Event = Pending->Event;
+        Pending->Held = false;
+        return true;
+    }
+    return SDL_PollEvent(&into.Event) != 0;
+}
+
+bool TSdlDriver::Translate(const TPendingEvent& pending, TMessage& message) {
+    const SDL_Event& event = pending.Event;
+    switch (event.type) {
+    case SDL_QUIT:
+        message = TMessage{TMessage::TKind::Close, 0};
+        return true;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            message = TMessage{TMessage::TKind::Close, 0};
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // Keys released while another window has the focus never reach us.
+            Keys.ReleaseAll();
+            return false;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            SdlDisplay.Refresh();
+            return false;
+        default:
+            return false;
+        }
+    case SDL_KEYDOWN: {
+        const SDL_Scancode scancode = event.key.keysym.scancode;
+        const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
+        if (enter && (event.key.keysym.mod & KMOD_ALT) != 0) {
+            if (event.key.repeat == 0) {
+                SdlDisplay.ToggleFullScreen();
+            }
+            return false;
+        }
+        const TKeyCodes codes = KeyCodesOfScancode(scancode);
+        if (codes.State == 0) {
+            return false;
+        }
+        // Repeats too: a held key repeats as it did for the game's old platform.
+        Keys.Press(codes.State);
+        message = TMessage{TMessage::TKind::KeyDown, codes.Message};
+        return true;
+    }
+    case SDL_KEYUP: {
+        const SDL_Scancode scancode = event.key.keysym.scancode;
+        const TKeyCodes codes = KeyCodesOfScancode(scancode);
+        if (codes.State == 0) {
+            return false;
+        }
+        const bool shared = codes.State == KeyShift || codes.State == KeyAlt;
+        if (!shared || !OtherSideDown(scancode)) {
+            Keys.Release(codes.State);
+        }
+        message = TMessage{TMessage::TKind::KeyUp, codes.Message};
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool TSdlDriver::PeekMessage(TMessage& message) {
+    TPendingEvent event;
+    while (true) {
+        if (QuitPosted) {
+            QuitPosted = false;
+            message = TMessage{TMessage::TKind::Quit, 0};
+            return true;
+        }
+        if (!NextEvent(event)) {
+            return false;
+        }
+        if (Translate(event, message)) {
+            return true;
+        }
+    }
+}
+
+void TSdlDriver::WaitMessage() {
+    if (QuitPosted || Pending->Held) {
+        return;
+    }
+    if (SDL_WaitEvent(&Pending->Event) != 0) {
+        Pending->Held = true;
+    }
+}
+
+void TSdlDriver::YieldIdle() {
+    const Uint32 tick = SDL_GetTicks();
+    for (int i = 0; i < MaxYieldSleeps && SDL_GetTicks() == tick; ++i) {
+        const std::uint64_t now = SDL_GetPerformanceCounter();
+        const std::uint64_t intoMs = (now - TickPhase) % CountsPerMs;
+        const std::uint64_t counts = CountsPerMs - intoMs;
+        const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+        SleepNanos(counts * NanosPerSecond / frequency);
+    }
+}
+
+void TSdlDriver::ShowError(const std::string& message) {
+    std::fprintf(stderr, "brenol: %s\n", OneLine(message).c_str());
+    std::fflush(stderr);
+    if (SDL_Window* window = SdlDisplay.Window()) {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Brenol", message.c_str(), window);
+    }
+}

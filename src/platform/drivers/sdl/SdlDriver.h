@@ -1,0 +1,61 @@
+#pragma once
+// The driver the player runs: an SDL2 window in desktop full screen, keys from SDL's
+// events by scancode, SDL's millisecond ticks, and SDL2_mixer for sound.
+
+#include "platform/Driver.h"
+#include "platform/drivers/sdl/SdlDisplay.h"
+
+#include <cstdint>
+#include <memory>
+
+class TSdlDriver : public TDriver {
+public:
+    // Starts SDL's video, events and timer; raises EPlatformError when there is no display.
+    TSdlDriver();
+    TSdlDriver(const TSdlDriver&) = delete;
+    TSdlDriver& operator=(const TSdlDriver&) = delete;
+    ~TSdlDriver() override;
+
+    TDisplay& Display() override { return SdlDisplay; }
+    TKeyboard& Keyboard() override { return Keys; }
+    std::unique_ptr<TSoundDevice> OpenSoundDevice() override;
+
+    std::uint32_t Clock() override;
+    void Sleep(std::uint32_t ms) override;
+    std::uint32_t TimeOfDay() override;
+
+    std::uintptr_t ShowForm(TForm& form) override;
+    void SetCursorVisible(bool visible) override;
+
+    bool PeekMessage(TMessage& message) override;
+    void WaitMessage() override;
+    void YieldIdle() override;
+    void PostQuit() override { QuitPosted = true; }
+
+    void ShowError(const std::string& message) override;
+
+private:
+    // SDL itself: started first, quit last.
+    struct TSdlSession {
+        TSdlSession();
+        TSdlSession(const TSdlSession&) = delete;
+        TSdlSession& operator=(const TSdlSession&) = delete;
+        ~TSdlSession();
+    };
+    // The one event WaitMessage took from SDL's queue to learn that one was there.
+    struct TPendingEvent;
+
+    bool NextEvent(TPendingEvent& into);
+    bool Translate(const TPendingEvent& event, TMessage& message);
+    void FindTickPhase();
+
+    TSdlSession Session;
+    TSdlDisplay SdlDisplay;
+    TKeyboard Keys;
+    std::unique_ptr<TPendingEvent> Pending;
+    bool QuitPosted = false;
+    // The performance counter's reading at a change of SDL's millisecond tick, and its
+    // counts per millisecond: YieldIdle sleeps exactly up to the next tick from these.
+    std::uint64_t TickPhase = 0;
+    std::uint64_t CountsPerMs = 1;
+};

@@ -1,0 +1,199 @@
+// The SDL sound device on SDL's disk audio driver, which writes what it would play into a
+// file in real time: from that file we hear whether a sound played, looped and stopped.
+
+#include "platform/Errors.h"
+#include "platform/drivers/sdl/SdlSound.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct TSound {
+    TWaveFormat Format;
+    std::vector<std::uint8_t> Data;
+};
+
+TWaveFormat Pcm(std::uint16_t bits, std::uint16_t channels, std::uint32_t rate) {
+    const auto block = static_cast<std::uint16_t>(channels * (bits / 8));
+    return TWaveFormat{WaveFormatPcm, channels, rate, rate * block, block, bits, 0};
+}
+
+// A 440 Hz tone of ms milliseconds, at most half of full scale.
+TSound Tone(std::uint16_t bits, std::uint16_t channels, std::uint32_t rate, std::uint32_t ms) {
+    TSound sound{Pcm(bits, channels, rate), {}};
+    const std::uint32_t frames = rate * ms / 1000;
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        const double wave = std::sin(2.0 * std::numbers::pi * 440.0 * i / rate) * 0.5;
+        for (std::uint16_t c = 0; c < channels; ++c) {
+            if (bits == 8) {
+                sound.Data.push_back(static_cast<std::uint8_t>(128 + std::lround(wave * 127)));
+            } else {
+                const auto sample = static_cast<std::int16_t>(std::lround(wave * 32767));
+                const auto bitsOf = static_cast<std::uint16_t>(sample);
+                sound.Data.push_back(static_cast<std::uint8_t>(bitsOf & 0xFF));
+                sound.Data.push_back(static_cast<std::uint8_t>(bitsOf >> 8));
+            }
+        }
+    }
+    return sound;
+}
+
+class SdlSoundOnDisk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Output = std::filesystem::temp_directory_path() /
+                 ("brenol-sound-" + std::to_string(::getpid()) + ".raw");
+        // Read when the device opens SDL's audio, so nothing is needed from ctest.
+        ::setenv("SDL_AUDIODRIVER", "disk", 1);
+        ::setenv("SDL_DISKAUDIOFILE", Output.c_str(), 1);
+        Device = OpenSdlSoundDevice();
+    }
+    void TearDown() override {
+        Device.reset();
+        std::error_code ignored;
+        std::filesystem::remove(Output, ignored);
+    }
+
+    std::unique_ptr<TSoundBuffer> Load(const TSound& sound, const std::string& name) {
+        return Device->CreateSoundBuffer(sound.Format, sound.Data, name);
+    }
+
+    // Bytes the device has written so far.
+    std::uintmax_t Written() const {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(Output, error);
+        return error ? 0 : size & ~std::uintmax_t{1};
+    }
+
+    // The largest sample magnitude written between two file sizes.
+    int Peak(std::uintmax_t from, std::uintmax_t to) const {
+        std::ifstream file(Output, std::ios::binary);
+        file.seekg(static_cast<std::streamoff>(from));
+        std::vector<char> bytes(static_cast<std::size_t>(to - from));
+        file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        int peak = 0;
+        for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            const auto low = static_cast<std::uint8_t>(bytes[i]);
+            const auto high = static_cast<std::uint8_t>(bytes[i + 1]);
+            const auto sample = static_cast<std::int16_t>(low | (high << 8));
+            peak = std::max(peak, std::abs(int{sample}));
+        }
+        return peak;
+    }
+
+    // The peak of what the device writes during the next span, after a settling time that
+    // covers the mixer's and the file's buffering.
+    int PeakOfNext(std::chrono::milliseconds span) {
+        std::this_thread::sleep_for(100ms);
+        const std::uintmax_t from = Written();
+        std::this_thread::sleep_for(span);
+        const std::uintmax_t to = Written();
+        // Half the span at least must have been written, or we heard nothing at all.
+        const auto expected = static_cast<std::uintmax_t>(48000 * 4 * span.count() / 1000);
+        EXPECT_GT(to - from, expected / 4) << "the disk device stalled";
+        return Peak(from, to);
+    }
+
+    std::filesystem::path Output;
+    std::unique_ptr<TSoundDevice> Device;
+};
+
+constexpr int Audible = 2000;
+
+struct TLoopCase {
+    const char* Name;
+    std::uint16_t Bits, Channels;
+    std::uint32_t Rate;
+    friend void PrintTo(const TLoopCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class SdlSoundLoop : public SdlSoundOnDisk, public ::testing::WithParamInterface<TLoopCase> {};
+
+// A sound shorter than the wait keeps sounding only if it really loops.
+TEST_P(SdlSoundLoop, LoopsUntilStopAndIsSilentAtOnceAfter) {
+    const TLoopCase c = GetParam();
+    const auto sound = Load(Tone(c.Bits, c.Channels, c.Rate, 60), c.Name);
+    sound->Play(true);
+    EXPECT_GT(PeakOfNext(250ms), Audible);
+    sound->Stop();
+    EXPECT_EQ(PeakOfNext(200ms), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, SdlSoundLoop,
+                         ::testing::Values(TLoopCase{"Mono16At22050", 16, 1, 22050},
+                                           TLoopCase{"Mono8At22050", 8, 1, 22050},
+                                           TLoopCase{"Stereo8At11025", 8, 2, 11025},
+                                           TLoopCase{"Stereo16At44100", 16, 2, 44100}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// 8-bit samples are unsigned: 128 is silence, not a loud offset.
+TEST_F(SdlSoundOnDisk, EightBitMidpointIsSilence) {
+    TSound quiet{Pcm(8, 1, 22050), std::vector<std::uint8_t>(2205, 128)};
+    const auto sound = Load(quiet, "Quiet.snd");
+    sound->Play(true);
+    EXPECT_LT(PeakOfNext(200ms), 300);
+}
+
+// The time warning is played once a second and must sound every time.
+TEST_F(SdlSoundOnDisk, SoundPlayedOnceEndsAndPlaysAgain) {
+    const auto sound = Load(Tone(16, 1, 22050, 80), "Tick.snd");
+    sound->Play(false);
+    std::this_thread::sleep_for(150ms);
+    EXPECT_EQ(PeakOfNext(150ms), 0) << "still sounding after its end";
+    sound->Play(false);
+    const std::uintmax_t from = Written();
+    std::this_thread::sleep_for(250ms);
+    EXPECT_GT(Peak(from, Written()), Audible);
+}
+
+// Every buffer has its own channel: stopping one leaves the other playing.
+TEST_F(SdlSoundOnDisk, StoppingOneSoundLeavesAnotherPlaying) {
+    const auto wings = Load(Tone(16, 1, 22050, 60), "Wings.snd");
+    const auto points = Load(Tone(8, 1, 22050, 60), "Points.snd");
+    wings->Play(true);
+    points->Play(true);
+    points->Stop();
+    EXPECT_GT(PeakOfNext(200ms), Audible);
+    wings->Stop();
+    EXPECT_EQ(PeakOfNext(150ms), 0);
+}
+
+TEST_F(SdlSoundOnDisk, FormatItCannotPlayIsAnErrorNamingTheFile) {
+    TSound wide{Pcm(24, 1, 22050), std::vector<std::uint8_t>(300)};
+    try {
+        Load(wide, "Sounds/Wide.snd");
+        FAIL() << "no error";
+    } catch (const EPlatformError& error) {
+        EXPECT_NE(std::string(error.what()).find("Sounds/Wide.snd"), std::string::npos);
+    }
+}
+
+// A torn last frame and no data at all are played without reading past the data.
+TEST_F(SdlSoundOnDisk, OddAndEmptyDataLoadAndPlay) {
+    TSound odd = Tone(16, 2, 22050, 30);
+    odd.Data.push_back(0x7F);
+    const auto torn = Load(odd, "Torn.snd");
+    const auto empty = Load(TSound{Pcm(16, 1, 22050), {}}, "Empty.snd");
+    torn->Play(false);
+    empty->Play(true);
+    empty->Stop();
+    std::this_thread::sleep_for(100ms);
+}
+
+} // namespace
