@@ -1,0 +1,463 @@
+#include "Script.h"
+
+#include "Shot.h"
+#include "StateDump.h"
+
+#include "app/uBrenol.h"
+#include "game/Muha.h"
+#include "hud/KaCounter.h"
+#include "platform/VirtualKeys.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace {
+
+// frames N waits at most this many frame intervals for each frame.
+constexpr std::int64_t FrameBound = 100 * 34;
+// until waits at most 10 minutes of clock.
+constexpr std::int64_t PhaseBound = 600000;
+
+constexpr std::array<std::pair<std::string_view, std::uint16_t>, 7> KeyNames{{
+    {"space", VK_SPACE},
+    {"escape", VK_ESCAPE},
+    {"left", VK_LEFT},
+    {"right", VK_RIGHT},
+    {"up", VK_UP},
+    {"down", VK_DOWN},
+    {"ctrl", VK_CONTROL},
+}};
+
+std::int64_t ParseInt(const std::string& word, std::int64_t min, std::int64_t max,
+                      std::string_view what) {
+    std::int64_t value = 0;
+    const char* end = word.data() + word.size();
+    const auto result = std::from_chars(word.data(), end, value);
+    if (result.ec != std::errc() || result.ptr != end || value < min || value > max) {
+        throw EScriptError(std::string(what) + " must be a whole number from " +
+                           std::to_string(min) + " to " + std::to_string(max) + ", not \"" + word +
+                           "\"");
+    }
+    return value;
+}
+
+std::int32_t ParseInt32(const std::string& word, std::string_view what) {
+    return static_cast<std::int32_t>(ParseInt(word, std::numeric_limits<std::int32_t>::min(),
+                                              std::numeric_limits<std::int32_t>::max(), what));
+}
+
+double ParseReal(const std::string& word, std::string_view what) {
+    double value = 0;
+    const char* end = word.data() + word.size();
+    const auto result = std::from_chars(word.data(), end, value);
+    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) {
+        throw EScriptError(std::string(what) + " must be a number, not \"" + word + "\"");
+    }
+    return value;
+}
+
+void ExpectWords(const std::vector<std::string>& words, std::size_t min, std::size_t max,
+                 std::string_view usage) {
+    if (words.size() < min || words.size() > max) {
+        throw EScriptError("usage: " + std::string(usage));
+    }
+}
+
+bool ParseSwitch(const std::string& word, std::string_view usage) {
+    if (word == "on") {
+        return true;
+    }
+    if (word == "off") {
+        return false;
+    }
+    throw EScriptError("usage: " + std::string(usage));
+}
+
+// The sound's role from its file name, whatever the folder separator.
+std::string SoundName(const std::string& fileName) {
+    const std::size_t slash = fileName.find_last_of("\\/");
+    const std::string base = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> names{{
+        {"Perut.snd", "wing"},
+        {"Drek.snd", "dropping"},
+        {"Tocka.snd", "point"},
+        {"Opozorilo.snd", "warning"},
+    }};
+    for (const auto& [file, name] : names) {
+        if (base == file) {
+            return std::string(name);
+        }
+    }
+    return base;
+}
+
+std::string_view ActionName(TSoundEvent::TAction action) {
+    switch (action) {
+    case TSoundEvent::TAction::Play:
+        return "play";
+    case TSoundEvent::TAction::Loop:
+        return "loop";
+    case TSoundEvent::TAction::Stop:
+        return "stop";
+    }
+    return "play";
+}
+
+TPaletteEntries GreyPalette() {
+    TPaletteEntries palette{};
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        const auto level = static_cast<std::uint8_t>(i);
+        palette[i] = {level, level, level, 0};
+    }
+    return palette;
+}
+
+} // namespace
+
+std::optional<std::uint16_t> ParseKey(std::string_view name) {
+    for (const auto& [text, key] : KeyNames) {
+        if (text == name) {
+            return key;
+        }
+    }
+    unsigned value = 0;
+    const char* end = name.data() + name.size();
+    const auto result = std::from_chars(name.data(), end, value);
+    if (name.empty() || result.ec != std::errc() || result.ptr != end || value > 255) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint16_t>(value);
+}
+
+std::vector<std::string> SplitLine(std::string_view line) {
+    const std::size_t hash = line.find('#');
+    if (hash != std::string_view::npos) {
+        line = line.substr(0, hash);
+    }
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        while (at < line.size() && (line[at] == ' ' || line[at] == '\t' || line[at] == '\r')) {
+            ++at;
+        }
+        std::size_t end = at;
+        while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r') {
+            ++end;
+        }
+        if (end > at) {
+            words.emplace_back(line.substr(at, end - at));
+        }
+        at = end;
+    }
+    return words;
+}
+
+TSimulator::TSimulator(std::ostream& trace, std::filesystem::path shotFolder)
+    : App(std::make_unique<TApplication>(Driver)), Trace(trace), ShotFolder(std::move(shotFolder)),
+      Autopilot(Driver) {
+    Application = App.get();
+    Driver.HeadlessScreen().OnPresent = [this](const TSurface& visible) { OnFlip(visible); };
+    Driver.OnError = [this](const std::string& message) {
+        Trace.Write("error", Now(), TJson::Object().Str("message", message));
+    };
+    Driver.OnSound = [this](const TSoundEvent& event) {
+        Trace.Write("sound", static_cast<std::int32_t>(event.Clock),
+                    TJson::Object()
+                        .Str("sound", SoundName(event.FileName))
+                        .Str("action", ActionName(event.Action)));
+    };
+}
+
+TSimulator::~TSimulator() {
+    // The trace ends with the game's run: what its objects do as they are freed is not
+    // part of it.
+    Driver.HeadlessScreen().OnPresent = nullptr;
+    Driver.OnError = nullptr;
+    Driver.OnSound = nullptr;
+    App.reset();
+    Application = nullptr;
+    Form1 = nullptr;
+    Trace.Flush();
+}
+
+int TSimulator::Run(std::istream& script, std::ostream& errors) {
+    std::string line;
+    std::int64_t number = 0;
+    while (std::getline(script, line)) {
+        ++number;
+        const std::vector<std::string> words = SplitLine(line);
+        if (words.empty()) {
+            continue;
+        }
+        try {
+            if (!Execute(words)) {
+                break;
+            }
+        } catch (const std::exception& error) {
+            Trace.Flush();
+            errors << "brenol-sim: line " << number << ": " << words.front() << ": " << error.what()
+                   << '\n';
+            return 1;
+        }
+    }
+    Trace.Flush();
+    return 0;
+}
+
+void TSimulator::RequireStarted(std::string_view command) const {
+    if (!Started || Form == nullptr) {
+        throw EScriptError(std::string(command) + " needs the game: start first");
+    }
+}
+
+void TSimulator::ThrowScreenFailure() {
+    if (ScreenFailure) {
+        throw EScriptError(*ScreenFailure);
+    }
+}
+
+bool TSimulator::Execute(const std::vector<std::string>& words) {
+    const std::string& command = words.front();
+    if (command == "seed") {
+        ExpectWords(words, 2, 2, "seed N");
+        if (Started) {
+            throw EScriptError("the seed must be set before start");
+        }
+        Driver.SetSeed(static_cast<std::uint32_t>(
+            ParseInt(words[1], std::numeric_limits<std::int32_t>::min(),
+                     std::numeric_limits<std::uint32_t>::max(), "the seed")));
+    } else if (command == "clock") {
+        ExpectWords(words, 2, 2, "clock MS");
+        Driver.SetClock(static_cast<std::uint32_t>(ParseInt32(words[1], "the clock")));
+    } else if (command == "start") {
+        ExpectWords(words, 1, 1, "start");
+        Start();
+    } else if (command == "step" || command == "wait") {
+        ExpectWords(words, command == "step" ? 1 : 2, 2,
+                    command == "step" ? "step [N]" : "wait MS");
+        const std::int64_t count =
+            words.size() == 2
+                ? ParseInt(words[1], 0, std::numeric_limits<std::int32_t>::max(), "the count")
+                : 1;
+        for (std::int64_t i = 0; i < count && !App->Terminated() && !ScreenFailure; ++i) {
+            Step();
+        }
+        ThrowScreenFailure();
+    } else if (command == "frames") {
+        ExpectWords(words, 2, 2, "frames N");
+        RequireStarted(command);
+        const std::int64_t count =
+            ParseInt(words[1], 0, std::numeric_limits<std::int32_t>::max(), "the count");
+        const std::int64_t target = FramesPlayed + count;
+        StepUntil([&] { return FramesPlayed >= target; }, FrameBound * count,
+                  std::to_string(count) + " frames",
+                  [&] {
+                      return std::to_string(count - (target - FramesPlayed)) + " of " +
+                             std::to_string(count) + " frames";
+                  });
+    } else if (command == "until") {
+        ExpectWords(words, 2, 2, "until intro|waiting|play|gameover|closed");
+        RequireStarted(command);
+        const std::optional<TPhase> phase = ParsePhase(words[1]);
+        if (!phase) {
+            throw EScriptError("unknown phase \"" + words[1] + "\"");
+        }
+        StepUntil([&] { return Phase == *phase; }, PhaseBound, "the phase " + words[1], nullptr);
+    } else if (command == "key" || command == "release" || command == "tap") {
+        ExpectWords(words, 2, 2, command + " NAME");
+        const std::optional<std::uint16_t> key = ParseKey(words[1]);
+        if (!key) {
+            throw EScriptError("unknown key \"" + words[1] + "\"");
+        }
+        if (command != "release") {
+            Driver.KeyDown(*key);
+        }
+        if (command != "key") {
+            Driver.KeyUp(*key);
+        }
+    } else if (command == "set") {
+        Set(words);
+    } else if (command == "autopilot") {
+        ExpectWords(words, 2, 2, "autopilot on|off");
+        AutopilotOn = ParseSwitch(words[1], "autopilot on|off");
+    } else if (command == "check") {
+        ExpectWords(words, 3, 3, "check screen on|off");
+        if (words[1] != "screen") {
+            throw EScriptError("usage: check screen on|off");
+        }
+        CheckScreen = ParseSwitch(words[2], "check screen on|off");
+    } else if (command == "shot") {
+        ExpectWords(words, 2, 2, "shot FILE");
+        Shot(words[1]);
+    } else if (command == "dump") {
+        ExpectWords(words, 1, 1, "dump");
+        RequireStarted(command);
+        TJson fields = StateFields(*Form);
+        fields.Str("phase", PhaseName(Phase));
+        Trace.Write("state", Now(), fields);
+    } else if (command == "quit") {
+        ExpectWords(words, 1, 1, "quit");
+        return false;
+    } else {
+        throw EScriptError("unknown command");
+    }
+    return true;
+}
+
+void TSimulator::Start() {
+    if (Started) {
+        throw EScriptError("the game has started already");
+    }
+    Started = true;
+    App->Initialize();
+    Form = App->CreateForm<TForm1>();
+    Form1 = Form;
+    App->ShowMainForm();
+    NotePhase();
+}
+
+void TSimulator::Step() {
+    if (App->Terminated()) {
+        return;
+    }
+    Driver.Advance(1);
+    App->ProcessMessages();
+    bool played = false;
+    if (!App->Terminated()) {
+        IdleIsPlayFrame = Form != nullptr && App->OnIdle == TIdleEvent(Form, &TForm1::PlayFrame);
+        FlipsInIdle = 0;
+        InIdle = true;
+        App->Idle();
+        InIdle = false;
+        played = IdleIsPlayFrame && FlipsInIdle > 0;
+    }
+    NotePhase();
+    if (AutopilotOn && Form != nullptr) {
+        Autopilot.AfterStep(*Form, Phase, played);
+    }
+}
+
+void TSimulator::StepUntil(const std::function<bool()>& done, std::int64_t bound,
+                           const std::string& what, const std::function<std::string()>& frames) {
+    for (std::int64_t steps = 0; !done(); ++steps) {
+        if (App->Terminated()) {
+            throw EScriptError("the game closed before " + what);
+        }
+        // Only a key can end the game over, and only the script presses keys then.
+        if (frames && Phase == TPhase::GameOver) {
+            throw EScriptError("the game is over after " + frames());
+        }
+        if (steps >= bound) {
+            throw EScriptError(what + " did not come within " + std::to_string(bound) + " ms");
+        }
+        Step();
+        ThrowScreenFailure();
+    }
+}
+
+void TSimulator::NotePhase() {
+    const TPhase now = CurrentPhase(*App, Form);
+    if (now == Phase) {
+        return;
+    }
+    Phase = now;
+    if (now != TPhase::None) {
+        Trace.Write("phase", Now(),
+                    TJson::Object()
+                        .Str("phase", PhaseName(now))
+                        .Int("level", Form != nullptr ? Form->Level : 0));
+    }
+}
+
+void TSimulator::OnFlip(const TSurface& visible) {
+    if (Form == nullptr) {
+        return;
+    }
+    if (InIdle) {
+        ++FlipsInIdle;
+        if (FlipsInIdle == 1 && IdleIsPlayFrame) {
+            // The level's first frame makes the phase play before its record.
+            if (CurrentPhase(*App, Form) == TPhase::Play) {
+                NotePhase();
+            }
+            ++FramesPlayed;
+            Trace.Write("frame", Now(), FrameFields(*Form));
+        } else {
+            const std::int32_t hours = Form->HoursCounter ? Form->HoursCounter->Value : 0;
+            const std::int32_t minutes = Form->MinutesCounter ? Form->MinutesCounter->Value : 0;
+            const std::int32_t seconds = Form->SecondsCounter ? Form->SecondsCounter->Value : 0;
+            Trace.Write("bonus", Now(),
+                        TJson::Object()
+                            .Int("seconds", std::int64_t{hours} * 3600 + minutes * 60 + seconds)
+                            .Int("score", Form->ScoreCounter ? Form->ScoreCounter->Value : 0));
+        }
+    }
+    if (CheckScreen && !ScreenFailure) {
+        std::optional<std::string> failure =
+            ScreenCheck.Check(visible, *Form, Driver.HeadlessScreen());
+        if (failure) {
+            Trace.Write("error", Now(), TJson::Object().Str("message", *failure));
+            ScreenFailure = std::move(failure);
+        }
+    }
+}
+
+void TSimulator::Set(const std::vector<std::string>& words) {
+    constexpr std::string_view usage =
+        "set bird X Y | set speed SX SY | set score N | set fly K PHASE SPEED";
+    if (words.size() < 2) {
+        throw EScriptError("usage: " + std::string(usage));
+    }
+    RequireStarted("set");
+    const std::string& what = words[1];
+    if (what == "bird") {
+        ExpectWords(words, 4, 4, "set bird X Y");
+        if (Form->BirdItem1 == nullptr || Form->BirdItem2 == nullptr) {
+            throw EScriptError("the game has no bird");
+        }
+        const std::int32_t x = ParseInt32(words[2], "X");
+        const std::int32_t y = ParseInt32(words[3], "Y");
+        for (TKaSpriteItem* item : {Form->BirdItem1, Form->BirdItem2}) {
+            item->X = x;
+            item->Y = y;
+        }
+    } else if (what == "speed") {
+        ExpectWords(words, 4, 4, "set speed SX SY");
+        Form->SpeedX = ParseInt32(words[2], "SX");
+        Form->SpeedY = ParseInt32(words[3], "SY");
+    } else if (what == "score") {
+        ExpectWords(words, 3, 3, "set score N");
+        if (!Form->ScoreCounter) {
+            throw EScriptError("the game has no score counter");
+        }
+        Form->ScoreCounter->SetValue(ParseInt32(words[2], "the score"));
+    } else if (what == "fly") {
+        ExpectWords(words, 5, 5, "set fly K PHASE SPEED");
+        const auto k = static_cast<std::size_t>(ParseInt(words[2], 1, MaxFlies, "K"));
+        const double phase = ParseReal(words[3], "PHASE");
+        const double speed = ParseReal(words[4], "SPEED");
+        if (!Form->Flies1[k]) {
+            throw EScriptError("no fly in slot " + words[2]);
+        }
+        Form->Flies1[k]->Phase = phase;
+        Form->Flies1[k]->Speed = speed;
+    } else {
+        throw EScriptError("usage: " + std::string(usage));
+    }
+}
+
+void TSimulator::Shot(const std::string& fileName) {
+    const TSurface* visible = Driver.HeadlessScreen().VisibleSurface();
+    if (visible == nullptr) {
+        throw EScriptError("there is no picture yet");
+    }
+    const TPaletteEntries* palette = Driver.HeadlessScreen().CurrentPalette();
+    std::filesystem::path path(fileName);
+    if (path.is_relative()) {
+        path = ShotFolder / path;
+    }
+    WriteShot(path.string(), *visible, palette != nullptr ? *palette : GreyPalette());
+}

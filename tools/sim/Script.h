@@ -1,0 +1,84 @@
+#pragma once
+// The simulator: the real game on the headless driver, driven by a script one command a
+// line, with a trace of what happened.
+
+#include "Autopilot.h"
+#include "Phase.h"
+#include "ScreenCheck.h"
+#include "Trace.h"
+
+#include "platform/Application.h"
+#include "platform/drivers/headless/HeadlessDriver.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <istream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TForm1;
+
+// A script command that failed: the script stops and the simulator exits with 1.
+class EScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TSimulator {
+public:
+    // Relative shot file names are taken from shotFolder.
+    TSimulator(std::ostream& trace, std::filesystem::path shotFolder);
+    ~TSimulator();
+    TSimulator(const TSimulator&) = delete;
+    TSimulator& operator=(const TSimulator&) = delete;
+
+    // Runs the script to its end or to quit: 0, or 1 after a message on errors.
+    int Run(std::istream& script, std::ostream& errors);
+    // One command, split into words; false for quit.
+    bool Execute(const std::vector<std::string>& words);
+
+private:
+    void Start();
+    // One step of the loop: 1 ms, the messages, the idle handler.
+    void Step();
+    // Steps until done(), failing at the bound or when the game closes; with frames (the
+    // count so far) also when the game is over.
+    void StepUntil(const std::function<bool()>& done, std::int64_t bound, const std::string& what,
+                   const std::function<std::string()>& frames);
+    void Set(const std::vector<std::string>& words);
+    void Shot(const std::string& fileName);
+    void NotePhase();
+    void OnFlip(const TSurface& visible);
+    void RequireStarted(std::string_view command) const;
+    void ThrowScreenFailure();
+    std::int32_t Now() { return static_cast<std::int32_t>(Driver.Clock()); }
+
+    THeadlessDriver Driver;
+    std::unique_ptr<TApplication> App;
+    TForm1* Form = nullptr;
+    TTrace Trace;
+    std::filesystem::path ShotFolder;
+    TScreenCheck ScreenCheck;
+    TAutopilot Autopilot;
+    bool Started = false;
+    bool CheckScreen = false;
+    bool AutopilotOn = false;
+    std::optional<std::string> ScreenFailure;
+    TPhase Phase = TPhase::None;
+    // Flips seen within the running idle call; the first of a PlayFrame call is its frame.
+    bool InIdle = false;
+    bool IdleIsPlayFrame = false;
+    std::int32_t FlipsInIdle = 0;
+    std::int64_t FramesPlayed = 0;
+};
+
+// "left", "space", ... or a decimal virtual-key code 0..255.
+std::optional<std::uint16_t> ParseKey(std::string_view name);
+// The words of a script line, with its comment dropped.
+std::vector<std::string> SplitLine(std::string_view line);

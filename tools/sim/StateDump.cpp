@@ -1,0 +1,159 @@
+#include "StateDump.h"
+
+#include "app/uBrenol.h"
+#include "engine/KaScreen2.h"
+#include "engine/KaSprite2.h"
+#include "game/Muha.h"
+#include "hud/KaCounter.h"
+#include "sound/KaSound.h"
+
+#include <algorithm>
+#include <memory>
+#include <type_traits>
+
+namespace {
+
+std::string CounterJson(const std::unique_ptr<TKaCounter>& counter) {
+    return counter ? std::to_string(counter->Value) : "null";
+}
+
+template <class T> std::string TableJson(const TLevelTable<T>& table) {
+    TJson array = TJson::Array();
+    for (std::int32_t level = 1; level <= LevelCount; ++level) {
+        if constexpr (std::is_floating_point_v<T>) {
+            array.Real(table[level]);
+        } else {
+            array.Int(table[level]);
+        }
+    }
+    return array.Text();
+}
+
+// Slots 1..FlyCount[Level]: null for an empty one, else the fly's item.
+std::string FliesJson(const TForm1& form, const TFlySlots<std::unique_ptr<TFly>>& flies) {
+    TJson array = TJson::Array();
+    const std::int32_t level = form.Level >= 1 && form.Level <= LevelCount ? form.Level : 0;
+    const std::int32_t count = level == 0 ? 0 : std::min(form.FlyCount[level], MaxFlies);
+    for (std::int32_t k = 1; k <= count; ++k) {
+        array.Raw(flies[k] ? ItemJson(flies[k]->Item) : "null");
+    }
+    return array.Text();
+}
+
+std::string MarksJson(const TForm1& form) {
+    TJson array = TJson::Array();
+    for (std::int32_t k = 1; k <= std::min(form.DropCount, MaxFlies); ++k) {
+        array.Raw(ItemJson(form.GroundDroppings[k]));
+    }
+    return array.Text();
+}
+
+std::string Pair(std::int64_t a, std::int64_t b) {
+    return TJson::Array().Int(a).Int(b).Text();
+}
+
+std::int32_t ValueOf(const std::unique_ptr<TKaCounter>& counter) {
+    return counter ? counter->Value : 0;
+}
+
+} // namespace
+
+std::string ItemJson(const TKaSpriteItem* item) {
+    if (item == nullptr) {
+        return "null";
+    }
+    return TJson::Object()
+        .Int("X", item->X)
+        .Int("Y", item->Y)
+        .Bool("Visible", item->Visible)
+        .Bool("Restorable", item->Restorable)
+        .Int("DrawnCount", item->DrawnCount)
+        .Text();
+}
+
+std::string SpriteJson(const TKaSprite* sprite) {
+    if (sprite == nullptr) {
+        return "null";
+    }
+    return TJson::Object()
+        .Int("X", sprite->X)
+        .Int("Y", sprite->Y)
+        .Int("Width", sprite->Width)
+        .Int("Height", sprite->Height)
+        .Text();
+}
+
+TJson FrameFields(const TForm1& form) {
+    const std::int32_t level = form.Level >= 1 && form.Level <= LevelCount ? form.Level : 0;
+    const TKaSpriteItem* bird = form.BirdItem1;
+    const TKaSpriteItem* dropping = form.DroppingItem;
+    TJson fields = TJson::Object();
+    fields.Int("frame", form.FrameCount)
+        .Int("level", form.Level)
+        .Int("score", ValueOf(form.ScoreCounter))
+        .Int("catches", form.Catches)
+        .Int("flies", std::int64_t{form.FlyCount[level]} - form.Catches)
+        .Raw("bird", bird ? Pair(bird->X, bird->Y) : "null")
+        .Raw("speed", Pair(form.SpeedX, form.SpeedY))
+        .Bool("pecking", form.Pecking)
+        .Raw("dropping", dropping && dropping->Visible ? Pair(dropping->X, dropping->Y) : "null")
+        .Int("marks", form.DropCount)
+        .Raw("time", TJson::Array()
+                         .Int(ValueOf(form.HoursCounter))
+                         .Int(ValueOf(form.MinutesCounter))
+                         .Int(ValueOf(form.SecondsCounter))
+                         .Text());
+    return fields;
+}
+
+TJson StateFields(const TForm1& form) {
+    TJson fields = TJson::Object();
+    fields.Raw("FlyCount", TableJson(form.FlyCount))
+        .Raw("TimeLimit", TableJson(form.TimeLimit))
+        .Raw("HitPoints", TableJson(form.HitPoints))
+        .Raw("MissPoints", TableJson(form.MissPoints))
+        .Raw("BonusPoints", TableJson(form.BonusPoints))
+        .Raw("FlySpeed", TableJson(form.FlySpeed))
+        .Int("Level", form.Level)
+        .Int("DropCount", form.DropCount)
+        .Raw("HoursCounter", CounterJson(form.HoursCounter))
+        .Raw("MinutesCounter", CounterJson(form.MinutesCounter))
+        .Raw("SecondsCounter", CounterJson(form.SecondsCounter))
+        .Int("TimeLeft", form.TimeLeft)
+        .Int("Deadline", form.Deadline)
+        .Raw("ScoreCounter", CounterJson(form.ScoreCounter))
+        .Raw("LevelCounter", CounterJson(form.LevelCounter))
+        .Raw("PointsLabel", ItemJson(form.PointsLabel))
+        .Raw("TimeLabel", ItemJson(form.TimeLabel))
+        .Int("Catches", form.Catches)
+        .Int("CaughtFly", form.CaughtFly)
+        .Bool("Pecking", form.Pecking)
+        .Bool("Screen", form.Screen != nullptr)
+        .Raw("MouthSprite", SpriteJson(form.MouthSprite.get()))
+        .Raw("LevelSprite", SpriteJson(form.LevelSprite.get()))
+        .Raw("BirdItem1", ItemJson(form.BirdItem1))
+        .Raw("BirdItem2", ItemJson(form.BirdItem2))
+        .Raw("PeckItem1", ItemJson(form.PeckItem1))
+        .Raw("PeckItem2", ItemJson(form.PeckItem2))
+        .Raw("PeckShown", ItemJson(form.PeckShown))
+        .Raw("PeckNext", ItemJson(form.PeckNext))
+        .Raw("DroppingItem", ItemJson(form.DroppingItem))
+        .Raw("GroundDroppingTemplate", SpriteJson(form.GroundDroppingTemplate.get()))
+        .Raw("GroundDroppings", MarksJson(form))
+        .Bool("WingSound", form.WingSound != nullptr)
+        .Bool("DroppingSound", form.DroppingSound != nullptr)
+        .Bool("PointSound", form.PointSound != nullptr)
+        .Bool("WarningSound", form.WarningSound != nullptr)
+        .Bool("SoundDevice", form.SoundDevice != nullptr)
+        .Raw("Sprites", form.Sprites ? std::to_string(form.Sprites->Items.size()) : "null")
+        .Int("FrameCount", form.FrameCount)
+        .Int("LastFrameTime", form.LastFrameTime)
+        .Int("SpeedX", form.SpeedX)
+        .Int("SpeedY", form.SpeedY)
+        .Int("DroppingSpeedX", form.DroppingSpeedX)
+        .Int("DroppingSpeedY", form.DroppingSpeedY)
+        .Int("DroppingTime", form.DroppingTime)
+        .Raw("Flies1", FliesJson(form, form.Flies1))
+        .Raw("Flies2", FliesJson(form, form.Flies2));
+    return fields;
+}
