@@ -18,8 +18,8 @@ std::int32_t RandomMultiplier() {
 }
 
 // Bounds.Left + the path's offset; the path may be anywhere on an int32 rectangle.
-std::int32_t PathPoint(std::int32_t low, std::int64_t half, double phase, std::int32_t freqSin,
-                       std::int32_t freqCos) {
+std::int32_t PathOffset(std::int32_t low, std::int64_t half, double phase, std::int32_t freqSin,
+                        std::int32_t freqCos) {
     const double offset = static_cast<double>(half) + std::sin(phase * freqSin) *
                                                           std::cos(phase * freqCos) *
                                                           static_cast<double>(half);
@@ -38,10 +38,14 @@ TFly::TFly(const TRect& bounds, double speed) : Speed(speed), Bounds(bounds) {
 
 void TFly::Move() {
     Phase = Phase + Speed * 0.0002;
+    PathPoint(Phase, Item->X, Item->Y);
+}
+
+void TFly::PathPoint(double phase, std::int32_t& x, std::int32_t& y) const {
     const std::int64_t halfW = (std::int64_t{Bounds.Right} - Bounds.Left) / 2;
     const std::int64_t halfH = (std::int64_t{Bounds.Bottom} - Bounds.Top) / 2;
-    Item->X = PathPoint(Bounds.Left, halfW, Phase, FreqSinX, FreqCosX);
-    Item->Y = PathPoint(Bounds.Top, halfH, Phase, FreqSinY, FreqCosY);
+    x = PathOffset(Bounds.Left, halfW, phase, FreqSinX, FreqCosX);
+    y = PathOffset(Bounds.Top, halfH, phase, FreqSinY, FreqCosY);
 }
 
 bool TFly::HitTest(const TKaSprite& sprite) const {

@@ -27,20 +27,10 @@ std::int32_t Clamp32(std::int64_t value) {
         value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
-// The fly's path, as TFly::Move computes it, so that the forecast is exact.
-std::int32_t PathPoint(std::int32_t low, std::int64_t half, double phase, std::int32_t freqSin,
-                       std::int32_t freqCos) {
-    const double offset = static_cast<double>(half) + std::sin(phase * freqSin) *
-                                                          std::cos(phase * freqCos) *
-                                                          static_cast<double>(half);
-    return static_cast<std::int32_t>(std::int64_t{low} + Round(offset));
-}
-
 TPoint PathAt(const TFly& fly, double phase) {
-    const std::int64_t halfW = (std::int64_t{fly.Bounds.Right} - fly.Bounds.Left) / 2;
-    const std::int64_t halfH = (std::int64_t{fly.Bounds.Bottom} - fly.Bounds.Top) / 2;
-    return {PathPoint(fly.Bounds.Left, halfW, phase, fly.FreqSinX, fly.FreqCosX),
-            PathPoint(fly.Bounds.Top, halfH, phase, fly.FreqSinY, fly.FreqCosY)};
+    TPoint point;
+    fly.PathPoint(phase, point.X, point.Y);
+    return point;
 }
 
 // One move of the bird with no key acting, as MoveBird makes it.
