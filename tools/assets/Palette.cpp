@@ -60,7 +60,8 @@ private:
 } // namespace
 
 TPalette::TPalette() {
-    FColours[Transparent] = {255, 0, 255};
+    // Never seen in a picture; black, so that a screen nothing was drawn on yet is black.
+    FColours[Transparent] = {0, 0, 0};
     TRampBuilder b(FColours);
     TRamps& r = FRamps;
     r.Sky = b.Add(
