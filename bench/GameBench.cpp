@@ -1,5 +1,6 @@
-// The game as a whole on the headless driver: a full level-10 frame, presenting a frame,
-// and start-up to the first intro, each beside the memory copy it should be measured by.
+// The game as a whole on the headless driver: a full level-10 frame (measured against
+// BM_MemcpyFrame, one 8-bit frame), presenting a frame (against one 32-bit frame), and
+// start-up to the first intro.
 
 #include "app/uBrenol.h"
 #include "engine/KaSprite2.h"
@@ -46,17 +47,17 @@ private:
     std::filesystem::path Directory;
 };
 
-void StartUpToFirstIntro(benchmark::State& state) {
+void BM_StartUpToFirstIntro(benchmark::State& state) {
     for (auto _ : state) {
         TGameRun run;
         run.App->Idle();
         benchmark::DoNotOptimize(Form1->LevelCounter.get());
     }
 }
-BENCHMARK(StartUpToFirstIntro)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpToFirstIntro)->Unit(benchmark::kMillisecond);
 
 // Level 10 after fifty wins: 100 flies, every one moving and flapping.
-void Level10Frame(benchmark::State& state) {
+void BM_Level10Frame(benchmark::State& state) {
     TGameRun run;
     TForm1& game = *Form1;
     game.Level = 10;
@@ -82,20 +83,10 @@ void Level10Frame(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(Level10Frame)->Unit(benchmark::kMicrosecond);
-
-void MemcpyFrame8(benchmark::State& state) {
-    std::vector<std::uint8_t> from(FramePixels, 7), to(FramePixels);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), FramePixels);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(FramePixels));
-}
-BENCHMARK(MemcpyFrame8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Level10Frame)->Unit(benchmark::kMicrosecond);
 
 // What the SDL driver does at every flip before the texture goes to the screen.
-void PresentFrame(benchmark::State& state) {
+void BM_PresentFrame(benchmark::State& state) {
     std::vector<std::uint8_t> indices(FramePixels);
     for (std::size_t i = 0; i < FramePixels; ++i) {
         indices[i] = static_cast<std::uint8_t>(i * 31);
@@ -113,9 +104,9 @@ void PresentFrame(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(FramePixels * 4));
 }
-BENCHMARK(PresentFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentFrame)->Unit(benchmark::kMicrosecond);
 
-void MemcpyFrame32(benchmark::State& state) {
+void BM_MemcpyFrame32(benchmark::State& state) {
     std::vector<std::uint32_t> from(FramePixels, 7), to(FramePixels);
     for (auto _ : state) {
         std::memcpy(to.data(), from.data(), FramePixels * 4);
@@ -123,6 +114,6 @@ void MemcpyFrame32(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(FramePixels * 4));
 }
-BENCHMARK(MemcpyFrame32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemcpyFrame32)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -140,6 +140,23 @@ BENCHMARK(BM_BltFast)
     ->Args({FlyWidth, FlyHeight, 0})
     ->Args({FlyWidth, FlyHeight, 1});
 
+// The reference for BltFast: one memcpy of as many bytes as the picture has.
+void BM_MemcpyRect(benchmark::State& state) {
+    const auto size = static_cast<std::size_t>(state.range(0) * state.range(1));
+    std::vector<std::uint8_t> from(size, 7), to(size);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), size);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
+    state.SetLabel("reference: memcpy of the picture's bytes");
+}
+BENCHMARK(BM_MemcpyRect)
+    ->ArgNames({"w", "h"})
+    ->Args({BirdWidth, BirdHeight})
+    ->Args({FlyWidth, FlyHeight});
+
 void BM_MemcpyFrame(benchmark::State& state) {
     const std::size_t size = static_cast<std::size_t>(ScreenWidth) * ScreenHeight;
     std::vector<std::uint8_t> from(size, 7), to(size);
