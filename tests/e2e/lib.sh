@@ -1,0 +1,127 @@
+# shellcheck shell=bash
+# Shared pieces of the end-to-end scripts; sourced, not run. A script calls
+# e2e_under_xvfb "$0" "$@" first: it re-runs itself under a private 640x480 X server, on
+# which the game's desktop full screen maps its picture 1:1 onto the screenshots.
+
+e2e_under_xvfb() {
+    if [ -z "${DISPLAY:-}" ] || [ "${BRENOL_E2E_INNER:-}" != 1 ]; then
+        exec env BRENOL_E2E_INNER=1 BRENOL_XVFB_SCREEN=640x480x24 \
+            "$(dirname "$1")/run-under-xvfb.sh" "$@"
+    fi
+}
+
+# A scratch folder for logs and shots, removed when the script ends well and kept for a
+# look when it fails.
+e2e_setup() {
+    work=$(mktemp -d "${TMPDIR:-/tmp}/brenol-$1-XXXXXX")
+    game=""
+    game_log="$work/game.log"
+    # In a sanitizer build: the system's libraries under SDL (D-Bus, Mesa) keep memory to
+    # the end, which is not ours to report here.
+    export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+    trap e2e_teardown EXIT
+}
+
+e2e_teardown() {
+    local status=$?
+    if [ -n "$game" ] && kill -0 "$game" 2>/dev/null; then
+        kill "$game" 2>/dev/null || true
+        wait "$game" 2>/dev/null || true
+    fi
+    if [ "$status" -eq 0 ]; then
+        rm -rf "$work"
+    else
+        echo "kept for a look: $work" >&2
+    fi
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    echo "--- the game's output:" >&2
+    cat "$game_log" >&2 2>/dev/null || true
+    exit 1
+}
+
+# Starts ./brenol in folder $1, its output into $game_log; the game's pid in $game.
+# Further arguments are NAME=VALUE settings for its environment.
+start_game() {
+    local dir=$1
+    shift
+    (cd "$dir" && exec env "$@" ./brenol) >"$game_log" 2>&1 &
+    game=$!
+}
+
+# Polls COMMAND... every 0.1 s for up to $1 seconds; true as soon as it succeeds.
+poll() {
+    local seconds=$1
+    shift
+    local deadline=$((SECONDS + seconds))
+    while true; do
+        if "$@"; then
+            return 0
+        fi
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            return 1
+        fi
+        sleep 0.1
+    done
+}
+
+game_running() {
+    kill -0 "$game" 2>/dev/null
+}
+
+game_ended() {
+    ! game_running
+}
+
+# Waits up to $1 seconds for the game to end and checks it ended with exit code 0.
+expect_clean_exit() {
+    poll "$1" game_ended || fail "still running $1 s later"
+    local status=0
+    wait "$game" || status=$?
+    game=""
+    [ "$status" -eq 0 ] || fail "exit code $status"
+}
+
+wait_for_window() {
+    timeout 20 xdotool search --sync --onlyvisible --name '^Brenol$' >/dev/null 2>&1 ||
+        fail "no window named Brenol within 20 s"
+}
+
+# Takes a screenshot of the whole screen into $work/$1.png and prints its path.
+shot() {
+    local file="$work/$1.png"
+    import -window root "$file"
+    echo "$file"
+}
+
+# The colours of a picture, most frequent first, one "COUNT #RRGGBB" a line.
+colours_of() {
+    convert "$1" -format %c histogram:info: |
+        sed -n 's/^ *\([0-9]*\):.*\(#[0-9A-Fa-f]\{6\}\).*/\1 \2/p' | sort -rn
+}
+
+# How many pixels of picture $1 have colour $2.
+count_colour() {
+    convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" \
+        -format '%[fx:round(mean*w*h)]' info:
+}
+
+# The bounding box of the pixels of colour $2 in picture $1 as "LEFT TOP WIDTH HEIGHT",
+# nothing when there are none.
+box_of_colour() {
+    local box
+    box=$(convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" -format '%@' info: \
+        2>/dev/null)
+    if [[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] && [ "${BASH_REMATCH[1]}" -gt 0 ]; then
+        echo "${BASH_REMATCH[3]} ${BASH_REMATCH[4]} ${BASH_REMATCH[1]} ${BASH_REMATCH[2]}"
+    fi
+}
+
+# How many pixels of the area $3 (WxH+X+Y) differ between pictures $1 and $2.
+differing_pixels() {
+    convert "$1" -crop "$3" +repage "$work/area-a.png"
+    convert "$2" -crop "$3" +repage "$work/area-b.png"
+    compare -metric AE "$work/area-a.png" "$work/area-b.png" null: 2>&1 || true
+}

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# A missing or cut-short picture or sound stops the real game at start-up with an error
+# that names the file as the game asked for it; the program keeps running (no crash), and
+# once the error box is dismissed, space closes it with exit code 0. Each case runs in its
+# own copy of the game folder. Usage: missing-files.sh BUILD_DIR (./brenol, Images/,
+# Sounds/).
+set -euo pipefail
+
+if [ "$#" -lt 1 ]; then
+    echo "usage: $0 BUILD_DIR" >&2
+    exit 2
+fi
+here="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source-path=SCRIPTDIR
+. "$here/lib.sh"
+e2e_under_xvfb "$0" "$@"
+build="$(cd "$1" && pwd)"
+e2e_setup missing-files
+
+# FILE (as the game names it) and what is done to it: remove, or truncate to N bytes.
+cases=(
+    'Images\Muha1.bmp remove'
+    'Images\Stevilke.bmp 100'
+    'Sounds\Drek.snd remove'
+    'Sounds\Tocka.snd 30'
+)
+
+# SDL draws its own error box under a bare X server: a window named Brenol without the
+# game's class. It waits for Return.
+error_box() {
+    xwininfo -root -tree 2>/dev/null | awk '$2 == "\"Brenol\":" && $3 == "()" { print $1; exit }'
+}
+box_shown() {
+    box=$(error_box)
+    [ -n "$box" ]
+}
+box_gone() {
+    [ -z "$(error_box)" ]
+}
+
+reported() {
+    grep -F "brenol: " "$game_log" | grep -qF "$name"
+}
+
+for entry in "${cases[@]}"; do
+    read -r name change <<<"$entry"
+    echo "--- $name: $change"
+    data="$work/data"
+    rm -rf "$data"
+    mkdir "$data"
+    cp -r "$build/brenol" "$build/Images" "$build/Sounds" "$data/"
+    file="$data/${name//\\//}"
+    [ -f "$file" ] || fail "no $file in the build folder"
+    if [ "$change" = remove ]; then
+        rm "$file"
+    else
+        truncate -s "$change" "$file"
+    fi
+
+    start_game "$data" SDL_AUDIODRIVER=dummy
+    poll 20 reported || fail "$name: no error line naming it within 20 s"
+    grep -F "brenol: " "$game_log" | grep -F "$name" | head -n 1
+    game_running || fail "$name: the game ended after its error"
+    # The box may not come up (no window yet, or SDL cannot show one): then there is
+    # nothing to dismiss.
+    if poll 10 box_shown; then
+        xdotool key --window "$box" Return
+        poll 10 box_gone || fail "$name: the error box stays after Return"
+    fi
+    sleep 0.5
+    game_running || fail "$name: the game ended when its error box closed"
+    xdotool key space
+    expect_clean_exit 10
+    echo "ok: $name reported, and space closed the game with exit code 0"
+done

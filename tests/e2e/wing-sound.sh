@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# What the real game plays, heard through SDL's disk audio driver, which writes the mixed
+# output (48 kHz, 16-bit stereo, as the game opens it) into a file in real time: the level
+# intro is silent, and once space starts play the wing loop sounds. Usage: wing-sound.sh
+# BUILD_DIR (./brenol, Images/, Sounds/).
+set -euo pipefail
+
+if [ "$#" -lt 1 ]; then
+    echo "usage: $0 BUILD_DIR" >&2
+    exit 2
+fi
+here="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source-path=SCRIPTDIR
+. "$here/lib.sh"
+e2e_under_xvfb "$0" "$@"
+build="$(cd "$1" && pwd)"
+e2e_setup wing-sound
+
+output="$work/out.raw"
+bytes_per_second=$((48000 * 2 * 2))
+
+written() {
+    local size
+    size=$(stat -c %s "$output" 2>/dev/null || echo 0)
+    echo $((size / 4 * 4))
+}
+
+# The RMS of the samples the game writes during the next second, after a settling time
+# for the mixer's buffers; in $rms. The device must have kept up, or silence means
+# nothing.
+listen() {
+    sleep 0.3
+    local from to
+    from=$(written)
+    sleep 1
+    to=$(written)
+    [ $((to - from)) -ge $((bytes_per_second / 2)) ] ||
+        fail "the disk audio device wrote $((to - from)) bytes in a second"
+    rms=$(tail -c "+$((from + 1))" "$output" | head -c "$((to - from))" | od -An -v -t d2 |
+        awk '{ for (i = 1; i <= NF; i++) { sum += $i * $i; n++ } }
+             END { printf "%d\n", n ? sqrt(sum / n) : 0 }')
+}
+
+start_game "$build" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$output"
+wait_for_window
+intro_shown() {
+    [ "$(differing_pixels "$(shot intro)" "$build/Images/Ozadje.bmp" 241x46+238+220)" -gt 500 ]
+}
+poll 15 intro_shown || fail "no level label on the intro within 15 s"
+
+listen
+echo "intro: RMS $rms"
+[ "$rms" -eq 0 ] || fail "the intro is not silent: RMS $rms"
+
+xdotool key space
+play_shown() {
+    [ "$(differing_pixels "$(shot play)" "$build/Images/Ozadje.bmp" 160x60+0+0)" -gt 500 ]
+}
+poll 10 play_shown || fail "no HUD within 10 s after space"
+listen
+echo "play: RMS $rms"
+# The wing loop is far above this; a stray click or dither is far below.
+[ "$rms" -gt 300 ] || fail "no wing loop during play: RMS $rms"
+
+game_running || fail "ended before Escape"
+xdotool key Escape
+expect_clean_exit 10
+echo "ok: silent at the intro, the wing loop during play"
