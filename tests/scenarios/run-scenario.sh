@@ -11,6 +11,9 @@
 #   #expect-stderr TEXT       the simulator's standard error contains TEXT
 #   #expect-file NAME         the script wrote the file NAME (relative to the run folder)
 #   #data-without PATH        run on a copy of the data folder without PATH
+#   #sim-args ARGS...         more options for the simulator, split at spaces, given
+#                             before the script (e.g. --wav out.wav; relative paths are
+#                             taken from the run folder)
 #
 # usage: run-scenario.sh SIM DATA SCRIPT
 # The simulator runs in a fresh folder, so `shot NAME` writes there. Set SCENARIO_KEEP=1
@@ -45,16 +48,21 @@ fail() {
 }
 
 # The directives, in the order written.
-mapfile -t directives < <(grep -E '^#(expect-[a-z-]+|data-without)( |$)' "$script")
+mapfile -t directives < <(grep -E '^#(expect-[a-z-]+|data-without|sim-args)( |$)' "$script")
 
 expected_exit=0
 run_data=$data
+sim_args=()
 for line in "${directives[@]}"; do
     word=${line%% *}
     arg=${line#"$word"}
     arg=${arg# }
     case "$word" in
     "#expect-exit") expected_exit=$arg ;;
+    "#sim-args")
+        read -ra words <<<"$arg"
+        sim_args+=("${words[@]}")
+        ;;
     "#data-without")
         if [ "$run_data" = "$data" ]; then
             run_data=$work/data
@@ -69,7 +77,8 @@ for line in "${directives[@]}"; do
 done
 
 trace=$work/trace.jsonl
-(cd "$work" && "$sim" --data "$run_data" --trace "$trace" "$script") 2>"$work/stderr"
+(cd "$work" && "$sim" --data "$run_data" --trace "$trace" "${sim_args[@]}" "$script") \
+    2>"$work/stderr"
 status=$?
 
 if [ "$status" != "$expected_exit" ]; then
@@ -92,7 +101,7 @@ for line in "${directives[@]}"; do
     arg=${line#"$word"}
     arg=${arg# }
     case "$word" in
-    "#expect-exit" | "#data-without") ;;
+    "#expect-exit" | "#data-without" | "#sim-args") ;;
     "#expect-trace") grep -qF -- "$arg" "$trace" || fail "no trace line contains: $arg" ;;
     "#expect-no-trace")
         if grep -qF -- "$arg" "$trace"; then

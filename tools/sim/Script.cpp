@@ -312,6 +312,7 @@ void TSimulator::Start() {
         throw EScriptError("the game has started already");
     }
     Started = true;
+    StartedAt = Driver.Clock();
     App->Initialize();
     Form = App->CreateForm<TForm1>();
     Form1 = Form;

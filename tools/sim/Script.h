@@ -43,6 +43,10 @@ public:
     // One command, split into words; false for quit.
     bool Execute(const std::vector<std::string>& words);
 
+    THeadlessDriver& Headless() { return Driver; }
+    // The clock's reading when start ran; nothing before it.
+    std::optional<std::uint32_t> StartClock() const { return StartedAt; }
+
 private:
     void Start();
     // One step of the loop: 1 ms, the messages, the idle handler.
@@ -67,6 +71,7 @@ private:
     TScreenCheck ScreenCheck;
     TAutopilot Autopilot;
     bool Started = false;
+    std::optional<std::uint32_t> StartedAt;
     bool CheckScreen = false;
     bool AutopilotOn = false;
     std::optional<std::string> ScreenFailure;

@@ -1,11 +1,15 @@
 // brenol-sim: runs the game on the headless driver from a script and writes a trace.
 //
-//   brenol-sim [--data DIR] [--trace FILE] [SCRIPT]
+//   brenol-sim [--data DIR] [--trace FILE] [--wav FILE] [SCRIPT]
 //
 // DIR is the game's current folder, where it finds Images and Sounds; the script comes
-// from SCRIPT or standard input, the trace goes to FILE or standard output.
+// from SCRIPT or standard input, the trace goes to FILE or standard output. With --wav,
+// what the game played from start to the run's end (quit, the script's end or a failure)
+// is mixed into a WAV file, to listen to a scenario.
 
 #include "Script.h"
+
+#include "platform/drivers/headless/HeadlessMixer.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,16 +18,18 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace {
 
 struct TOptions {
     std::optional<std::string> Data;
     std::optional<std::string> Trace;
+    std::optional<std::string> Wav;
     std::optional<std::string> Script;
 };
 
-constexpr const char* Usage = "usage: brenol-sim [--data DIR] [--trace FILE] [SCRIPT]";
+constexpr const char* Usage = "usage: brenol-sim [--data DIR] [--trace FILE] [--wav FILE] [SCRIPT]";
 
 // Nothing when the command line is wrong; the reason is on standard error.
 std::optional<TOptions> ParseOptions(int argc, char** argv) {
@@ -34,12 +40,14 @@ std::optional<TOptions> ParseOptions(int argc, char** argv) {
             std::cout << Usage << '\n';
             std::exit(0);
         }
-        if (arg == "--data" || arg == "--trace") {
+        if (arg == "--data" || arg == "--trace" || arg == "--wav") {
             if (i + 1 >= argc) {
                 std::cerr << "brenol-sim: " << arg << " needs a value\n" << Usage << '\n';
                 return std::nullopt;
             }
-            (arg == "--data" ? options.Data : options.Trace) = argv[++i];
+            (arg == "--data"    ? options.Data
+             : arg == "--trace" ? options.Trace
+                                : options.Wav) = argv[++i];
         } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
             std::cerr << "brenol-sim: unknown option " << arg << '\n' << Usage << '\n';
             return std::nullopt;
@@ -51,6 +59,16 @@ std::optional<TOptions> ParseOptions(int argc, char** argv) {
         }
     }
     return options;
+}
+
+// The sound from start to now; an empty file when the game never started.
+void WriteRunSound(TSimulator& simulator, const std::string& path) {
+    THeadlessDriver& driver = simulator.Headless();
+    std::vector<std::int16_t> samples;
+    if (const std::optional<std::uint32_t> start = simulator.StartClock()) {
+        MixSoundLog(driver.LoadedSounds, driver.SoundLog, *start, driver.Clock(), samples);
+    }
+    WriteWavFile(path, samples, DefaultMixRate);
 }
 
 } // namespace
@@ -81,6 +99,16 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // Taken before entering the data folder, and tried now so a long run does not end
+    // with a file it cannot write.
+    std::optional<std::string> wavPath;
+    if (options->Wav) {
+        wavPath = std::filesystem::absolute(*options->Wav).string();
+        if (!std::ofstream(*wavPath, std::ios::binary | std::ios::trunc)) {
+            std::cerr << "brenol-sim: cannot write the sound " << *options->Wav << '\n';
+            return 1;
+        }
+    }
     if (options->Data) {
         std::error_code error;
         std::filesystem::current_path(*options->Data, error);
@@ -97,6 +125,14 @@ int main(int argc, char** argv) {
     {
         TSimulator simulator(trace, callerFolder);
         status = simulator.Run(script, std::cerr);
+        if (wavPath) {
+            try {
+                WriteRunSound(simulator, *wavPath);
+            } catch (const std::exception& error) {
+                std::cerr << "brenol-sim: " << error.what() << '\n';
+                status = 1;
+            }
+        }
     }
     trace.flush();
     if (!trace) {

@@ -21,20 +21,21 @@ void THeadlessDisplay::Present() {
 
 class THeadlessSoundBuffer : public TSoundBuffer {
 public:
-    THeadlessSoundBuffer(THeadlessDriver& driver, std::string fileName)
-        : Driver(driver), FileName(std::move(fileName)) {}
+    THeadlessSoundBuffer(THeadlessDriver& driver, std::string fileName, std::size_t index)
+        : Driver(driver), FileName(std::move(fileName)), Index(index) {}
     void Play(bool looping) override {
         Driver.LogSound({FileName,
                          looping ? TSoundEvent::TAction::Loop : TSoundEvent::TAction::Play,
-                         Driver.Clock()});
+                         Driver.Clock(), Index});
     }
     void Stop() override {
-        Driver.LogSound({FileName, TSoundEvent::TAction::Stop, Driver.Clock()});
+        Driver.LogSound({FileName, TSoundEvent::TAction::Stop, Driver.Clock(), Index});
     }
 
 private:
     THeadlessDriver& Driver;
     std::string FileName;
+    std::size_t Index;
 };
 
 std::unique_ptr<TSoundBuffer> THeadlessSoundDevice::CreateSoundBuffer(
@@ -42,7 +43,8 @@ std::unique_ptr<TSoundBuffer> THeadlessSoundDevice::CreateSoundBuffer(
     CheckPlayableFormat(format, fileName);
     Driver.LoadedSounds.push_back(
         TLoadedSound{std::string(fileName), format, {data.begin(), data.end()}});
-    return std::make_unique<THeadlessSoundBuffer>(Driver, std::string(fileName));
+    return std::make_unique<THeadlessSoundBuffer>(Driver, std::string(fileName),
+                                                  Driver.LoadedSounds.size() - 1);
 }
 
 std::unique_ptr<TSoundDevice> THeadlessDriver::OpenSoundDevice() {

@@ -36,11 +36,16 @@ private:
     TSurface* Visible = nullptr;
 };
 
+// The Buffer of an event that names its sound only by file name.
+constexpr std::size_t AnySoundBuffer = static_cast<std::size_t>(-1);
+
 // One Play or Stop call on a sound buffer.
 struct TSoundEvent {
     std::string FileName;
     enum class TAction { Play, Loop, Stop } Action = TAction::Play;
     std::uint32_t Clock = 0;
+    // Index of the buffer's sound in THeadlessDriver::LoadedSounds.
+    std::size_t Buffer = AnySoundBuffer;
 };
 
 class THeadlessDriver;
