@@ -22,6 +22,8 @@ double SoftSquare(double phase, double frequency, double limit) {
 
 } // namespace
 
+// The peaks leave room to mix: the wing loop plays under every other sound, and with any
+// one of them it stays below full scale.
 std::vector<std::int16_t> WingBeatSound() {
     constexpr int Beats = 2;
     const int beat = Samples(0.2);
@@ -39,7 +41,7 @@ std::vector<std::int16_t> WingBeatSound() {
         const double whoosh = air.BandPass(noise) + 0.8 * thump.BandPass(noise);
         wave[static_cast<std::size_t>(i)] = envelope * whoosh;
     }
-    return ToPcm(wave, 0.5);
+    return ToPcm(wave, 0.3);
 }
 
 std::vector<std::int16_t> DroppingSound() {
@@ -69,7 +71,7 @@ std::vector<std::int16_t> DroppingSound() {
         const double body = std::sin(phase) + 0.25 * splash.BandPass(rng.Range(-1.0, 1.0));
         wave[static_cast<std::size_t>(whistle + i)] = envelope * body;
     }
-    return ToPcm(wave, 0.7);
+    return ToPcm(wave, 0.45);
 }
 
 std::vector<std::int16_t> PointSound() {
@@ -85,7 +87,7 @@ std::vector<std::int16_t> PointSound() {
         wave[static_cast<std::size_t>(i)] =
             envelope * (std::sin(phase) + 0.3 * std::sin(2.0 * phase));
     }
-    return ToPcm(wave, 0.6);
+    return ToPcm(wave, 0.4);
 }
 
 std::vector<std::int16_t> WarningSound() {
@@ -102,5 +104,5 @@ std::vector<std::int16_t> WarningSound() {
         const double envelope = Ease(t / 0.03) * Ease((1.0 - t) / 0.05) * dip;
         wave[static_cast<std::size_t>(i)] = envelope * SoftSquare(phase, frequency, 6000.0);
     }
-    return ToPcm(wave, 0.75);
+    return ToPcm(wave, 0.45);
 }
