@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # What the real game plays, heard through SDL's disk audio driver, which writes the mixed
-# output (48 kHz, 16-bit stereo, as the game opens it) into a file in real time: the level
-# intro is silent, and once space starts play the wing loop sounds. Usage: wing-sound.sh
-# BUILD_DIR (./brenol, Images/, Sounds/).
+# output (48 kHz, 16-bit stereo, as the game opens it) into a file as it plays: the level
+# intro is silent, once space starts play the wing loop sounds, and it stops when the
+# level's five minutes run out. The game runs with its clock thirty times as fast
+# (faketime), so that the game is over in ten seconds. Usage: wing-sound.sh BUILD_DIR
+# (./brenol, Images/, Sounds/).
 set -euo pipefail
 
 if [ "$#" -lt 1 ]; then
@@ -36,12 +38,16 @@ listen() {
     to=$(written)
     [ $((to - from)) -ge $((bytes_per_second / 2)) ] ||
         fail "the disk audio device wrote $((to - from)) bytes in a second"
-    rms=$(tail -c "+$((from + 1))" "$output" | head -c "$((to - from))" | od -An -v -t d2 |
+    # At most the last second of audio written: the fast clock writes thirty a second.
+    local span=$((to - from))
+    [ "$span" -le "$bytes_per_second" ] || span=$bytes_per_second
+    rms=$(dd if="$output" bs=4 skip=$(((to - span) / 4)) count=$((span / 4)) status=none |
+        od -An -v -t d2 |
         awk '{ for (i = 1; i <= NF; i++) { sum += $i * $i; n++ } }
              END { printf "%d\n", n ? sqrt(sum / n) : 0 }')
 }
 
-start_game "$build" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$output"
+start_game "$build" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$output" faketime -f '+0 x30'
 wait_for_window
 intro_shown() {
     [ "$(differing_pixels "$(shot intro)" "$build/Images/Ozadje.bmp" 241x46+238+220)" -gt 500 ]
@@ -62,7 +68,15 @@ echo "play: RMS $rms"
 # The wing loop is far above this; a stray click or dither is far below.
 [ "$rms" -gt 300 ] || fail "no wing loop during play: RMS $rms"
 
-game_running || fail "ended before Escape"
-xdotool key Escape
+# Five minutes of game time are ten seconds here; then the game is over and silent.
+silent() {
+    listen
+    [ "$rms" -eq 0 ]
+}
+poll 40 silent || fail "the wing loop did not stop: RMS $rms"
+echo "game over: RMS $rms"
+game_running || fail "ended by itself"
+# Space ends only a game that is over.
+xdotool key space
 expect_clean_exit 10
-echo "ok: silent at the intro, the wing loop during play"
+echo "ok: silent at the intro, the wing loop during play, silent at game over"
