@@ -5,16 +5,10 @@
 # (./brenol, Images/, Sounds/).
 set -euo pipefail
 
-if [ "$#" -lt 1 ]; then
-    echo "usage: $0 BUILD_DIR" >&2
-    exit 2
-fi
 here="$(cd "$(dirname "$0")" && pwd)"
 # shellcheck source-path=SCRIPTDIR
 . "$here/lib.sh"
-e2e_under_xvfb "$0" "$@"
-build="$(cd "$1" && pwd)"
-e2e_setup cpu-use
+e2e_begin cpu-use "$0" "$@"
 
 limit_percent=90
 ticks_per_second=$(getconf CLK_TCK)

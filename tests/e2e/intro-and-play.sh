@@ -6,17 +6,11 @@
 # Sounds/).
 set -euo pipefail
 
-if [ "$#" -lt 1 ]; then
-    echo "usage: $0 BUILD_DIR" >&2
-    exit 2
-fi
 here="$(cd "$(dirname "$0")" && pwd)"
 # shellcheck source-path=SCRIPTDIR
 . "$here/lib.sh"
-e2e_under_xvfb "$0" "$@"
-build="$(cd "$1" && pwd)"
+e2e_begin intro-and-play "$0" "$@"
 images="$build/Images"
-e2e_setup intro-and-play
 
 # The bird is found on screen by its most frequent colour, its dark navy, which no other
 # picture of the game has. Its corner is transparent, the colour to pass over.

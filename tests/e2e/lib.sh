@@ -3,6 +3,21 @@
 # e2e_under_xvfb "$0" "$@" first: it re-runs itself under a private 640x480 X server, on
 # which the game's desktop full screen maps its picture 1:1 onto the screenshots.
 
+# What every script does first: e2e_begin NAME "$0" "$@" checks the BUILD_DIR argument,
+# moves under the X server, sets $build and makes the scratch folder.
+e2e_begin() {
+    local name=$1
+    shift
+    if [ "$#" -lt 2 ]; then
+        echo "usage: $1 BUILD_DIR" >&2
+        exit 2
+    fi
+    e2e_under_xvfb "$@"
+    # shellcheck disable=SC2034 # the scripts read it
+    build="$(cd "$2" && pwd)"
+    e2e_setup "$name"
+}
+
 e2e_under_xvfb() {
     if [ -z "${DISPLAY:-}" ] || [ "${BRENOL_E2E_INNER:-}" != 1 ]; then
         exec env BRENOL_E2E_INNER=1 BRENOL_XVFB_SCREEN=640x480x24 \

@@ -6,16 +6,10 @@
 # Sounds/).
 set -euo pipefail
 
-if [ "$#" -lt 1 ]; then
-    echo "usage: $0 BUILD_DIR" >&2
-    exit 2
-fi
 here="$(cd "$(dirname "$0")" && pwd)"
 # shellcheck source-path=SCRIPTDIR
 . "$here/lib.sh"
-e2e_under_xvfb "$0" "$@"
-build="$(cd "$1" && pwd)"
-e2e_setup missing-files
+e2e_begin missing-files "$0" "$@"
 
 # FILE (as the game names it) and what is done to it: remove, or truncate to N bytes.
 cases=(

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs a command under a private Xvfb server on a free display number, which it starts
-# and stops itself. Usage: run-under-xvfb.sh COMMAND [ARGS...]; BRENOL_XVFB_SCREEN sets the
+# Runs a command under a private Xvfb server, which it starts and stops itself. The server
+# picks a free display number and tells it once it is ready, so that runs side by side
+# never share one. Usage: run-under-xvfb.sh COMMAND [ARGS...]; BRENOL_XVFB_SCREEN sets the
 # screen (default 1024x768x24).
 set -euo pipefail
 
@@ -10,38 +11,33 @@ if [ "$#" -eq 0 ]; then
 fi
 
 xvfb_pid=""
+ready=$(mktemp "${TMPDIR:-/tmp}/brenol-xvfb-XXXXXX")
 cleanup() {
     if [ -n "$xvfb_pid" ]; then
         kill "$xvfb_pid" 2>/dev/null || true
         wait "$xvfb_pid" 2>/dev/null || true
     fi
+    rm -f "$ready"
 }
 trap cleanup EXIT INT TERM
 
-for n in $(seq 90 140); do
-    if [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ]; then
-        continue
+Xvfb -displayfd 3 -screen 0 "${BRENOL_XVFB_SCREEN:-1024x768x24}" -nolisten tcp \
+    3>"$ready" >/dev/null 2>&1 &
+xvfb_pid=$!
+# Up to 10 s for the server to start and write its display number.
+display=""
+for _ in $(seq 100); do
+    display=$(tr -dc '0-9' <"$ready")
+    if [ -n "$display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
+        break
     fi
-    Xvfb ":${n}" -screen 0 "${BRENOL_XVFB_SCREEN:-1024x768x24}" -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    # Up to 10 s for the server to answer; another run may have taken the number meanwhile.
-    for _ in $(seq 100); do
-        if xdpyinfo -display ":${n}" >/dev/null 2>&1; then
-            break
-        fi
-        if ! kill -0 "$xvfb_pid" 2>/dev/null; then
-            break
-        fi
-        sleep 0.1
-    done
-    if kill -0 "$xvfb_pid" 2>/dev/null && xdpyinfo -display ":${n}" >/dev/null 2>&1; then
-        status=0
-        DISPLAY=":${n}" "$@" || status=$?
-        exit "$status"
-    fi
-    cleanup
-    xvfb_pid=""
+    sleep 0.1
 done
+if [ -z "$display" ] || ! xdpyinfo -display ":${display}" >/dev/null 2>&1; then
+    echo "$0: Xvfb did not start" >&2
+    exit 1
+fi
 
-echo "$0: no free X display in :90..:140" >&2
-exit 1
+status=0
+DISPLAY=":${display}" "$@" || status=$?
+exit "$status"

@@ -7,16 +7,10 @@
 # (./brenol, Images/, Sounds/).
 set -euo pipefail
 
-if [ "$#" -lt 1 ]; then
-    echo "usage: $0 BUILD_DIR" >&2
-    exit 2
-fi
 here="$(cd "$(dirname "$0")" && pwd)"
 # shellcheck source-path=SCRIPTDIR
 . "$here/lib.sh"
-e2e_under_xvfb "$0" "$@"
-build="$(cd "$1" && pwd)"
-e2e_setup wing-sound
+e2e_begin wing-sound "$0" "$@"
 
 output="$work/out.raw"
 bytes_per_second=$((48000 * 2 * 2))
