@@ -2,13 +2,13 @@
 #include "platform/Errors.h"
 
 #include "TestBmp.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -164,28 +164,17 @@ INSTANTIATE_TEST_SUITE_P(BitmapFile, BitmapFileBad, testing::ValuesIn(BadCases),
 
 class BitmapFileOnDisk : public testing::Test {
 protected:
-    void SetUp() override {
-        Folder =
-            std::filesystem::temp_directory_path() /
-            ("brenol-bitmap-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(Folder / "Images");
-    }
-    void TearDown() override { std::filesystem::remove_all(Folder); }
+    void SetUp() override { std::filesystem::create_directory(Folder.Path() / "Images"); }
 
     // The game's own spelling, with a backslash, under our folder.
-    std::string GameName(const char* file) const {
-        return (Folder / "Images").string() + "\\" + file;
-    }
+    std::string GameName(const char* file) const { return Folder.File("Images") + "\\" + file; }
 
-    std::filesystem::path Folder;
+    const TTestFolder Folder;
 };
 
 TEST_F(BitmapFileOnDisk, ReadsTheFileTheGameNames) {
     const std::vector<std::uint8_t> bytes = ValidFile();
-    std::ofstream(Folder / "Images" / "Ok.bmp", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    Folder.WriteFile("Images/Ok.bmp", bytes);
     const TBitmapData data = ReadBitmapFile(GameName("Ok.bmp"));
     EXPECT_EQ(data.Width, 3);
     EXPECT_EQ(data.Pixels, (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6}));
@@ -198,14 +187,14 @@ TEST_F(BitmapFileOnDisk, MissingFileNamesItAndTheFolder) {
     } catch (const EFOpenError& e) {
         const std::string message = e.what();
         EXPECT_NE(message.find("Images\\Nope.bmp"), std::string::npos) << message;
-        EXPECT_NE(message.find((Folder / "Images").string() + ")"), std::string::npos) << message;
+        EXPECT_NE(message.find(Folder.File("Images") + ")"), std::string::npos) << message;
     }
 }
 
 TEST_F(BitmapFileOnDisk, FolderAndBrokenFileRaiseTheirOwnErrors) {
-    std::ofstream(Folder / "Images" / "Empty.bmp", std::ios::binary);
+    Folder.WriteFile("Images/Empty.bmp", {});
     EXPECT_THROW(ReadBitmapFile(GameName("Empty.bmp")), EInvalidGraphic);
-    std::filesystem::create_directory(Folder / "Images" / "Dir.bmp");
+    std::filesystem::create_directory(Folder.Path() / "Images" / "Dir.bmp");
     EXPECT_THROW(ReadBitmapFile(GameName("Dir.bmp")), EFOpenError);
 }
 

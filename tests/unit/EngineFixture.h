@@ -4,20 +4,16 @@
 // written to a folder of the test's own.
 
 #include "engine/KaSprite2.h"
-#include "platform/Application.h"
 #include "platform/DirectDraw.h"
 #include "platform/Surface.h"
-#include "platform/drivers/headless/HeadlessDriver.h"
 
+#include "HeadlessApp.h"
 #include "TestBmp.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,22 +71,13 @@ inline void PaintReference(TPixels& screen, std::int32_t screenWidth, std::int32
     }
 }
 
-class TEngineFixture : public ::testing::Test {
+class TEngineFixture : public ::testing::Test, protected THeadlessApp {
 protected:
     static constexpr std::int32_t ScreenWidth = 32;
     static constexpr std::int32_t ScreenHeight = 24;
 
     void SetUp() override {
-        Previous = Application;
-        Application = &App;
         Driver.HeadlessScreen().SetMode(TDisplayMode{ScreenWidth, ScreenHeight, 8});
-    }
-    void TearDown() override {
-        Application = Previous;
-        if (!TempDir.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(TempDir, ignored);
-        }
     }
 
     // A sprite with the picture of rows (all of one length) and the key.
@@ -126,31 +113,15 @@ protected:
         return surface;
     }
 
-    // A path in this test's own folder, which TearDown removes.
-    std::string TempPath(const std::string& name) {
-        if (TempDir.empty()) {
-            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-            TempDir =
-                std::filesystem::temp_directory_path() /
-                ("brenol-engine-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-            std::filesystem::create_directories(TempDir);
-        }
-        return (TempDir / name).string();
+    // A path in this test's own folder.
+    std::string TempPath(const std::string& name) const { return Folder.File(name); }
+
+    std::string WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+        return Folder.WriteFile(name, bytes);
     }
 
-    std::string WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-        const std::string path = TempPath(name);
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        return path;
-    }
-
-    THeadlessDriver Driver;
-    TApplication App{Driver};
     TDirectDraw DirectDraw{Driver.Display()};
 
 private:
-    TApplication* Previous = nullptr;
-    std::filesystem::path TempDir;
+    const TTestFolder Folder;
 };

@@ -1,11 +1,13 @@
 // Start-up, the phases, the level clock, the bonus count and the level tables.
 
 #include "GameFixture.h"
+#include "TestFolder.h"
 
 #include "platform/VirtualKeys.h"
 
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -78,13 +80,14 @@ TEST_F(TStartUp, TheIntroDrawsTheLevelAndWaitsForSpace) {
     EXPECT_EQ(Game->LevelSprite->SavedCount, 0);
 }
 
+// Started in an empty folder. A member, so the folder is there before SetUp goes into it
+// and gone only after TearDown has left it.
 class TMissingData : public TGameFixture {
 protected:
-    std::filesystem::path DataDirectory() const override {
-        const auto dir = std::filesystem::temp_directory_path() / "brenol-missing-data";
-        std::filesystem::create_directories(dir);
-        return dir;
-    }
+    std::filesystem::path DataDirectory() const override { return Empty.Path(); }
+
+private:
+    const TTestFolder Empty;
 };
 
 TEST_F(TMissingData, AMissingBackgroundIsShownAndThenOnlySpaceOrEscapeClose) {
@@ -100,7 +103,12 @@ TEST_F(TMissingData, AMissingBackgroundIsShownAndThenOnlySpaceOrEscapeClose) {
 
 // ---------------------------------------------------------------------------------------
 
-using TLevelClock = TGameFixture;
+class TLevelClock : public TGameFixture {
+protected:
+    // For a test to spoil a copy of the data in; a member, so that it goes only after
+    // TearDown has left it.
+    std::optional<TTestFolder> DataCopy;
+};
 
 TEST_F(TLevelClock, ShowTimeRoundsUpInExtendedPrecision) {
     App->ShowMainForm();
@@ -213,10 +221,11 @@ TEST_F(TLevelClock, ALevelStartedJustBeforeTheClockWrapsLastsItsWholeTime) {
 
 TEST_F(TLevelClock, ABackgroundLostBetweenLevelsIsReportedOnce) {
     StartPlaying();
-    const auto copy = std::filesystem::temp_directory_path() / "brenol-lost-background";
-    std::filesystem::remove_all(copy);
-    std::filesystem::copy(std::filesystem::current_path(), copy,
-                          std::filesystem::copy_options::recursive);
+    const std::filesystem::path& copy = DataCopy.emplace().Path();
+    for (const char* folder : {"Images", "Sounds"}) {
+        std::filesystem::copy(std::filesystem::current_path() / folder, copy / folder,
+                              std::filesystem::copy_options::recursive);
+    }
     std::filesystem::current_path(copy);
     std::filesystem::remove(copy / "Images" / "Ozadje.bmp");
     Application->OnIdle = TIdleEvent(Game, &TForm1::ShowLevelIntro);

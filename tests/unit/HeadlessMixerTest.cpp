@@ -2,14 +2,14 @@
 
 #include "platform/Errors.h"
 
+#include "TestFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -226,22 +226,9 @@ TEST(HeadlessMixer, BadInputRaisesNamingTheSound) {
               std::string::npos);
 }
 
-// A folder of the test's own, gone after it.
-struct TTempFolder {
-    TTempFolder()
-        : Path(std::filesystem::temp_directory_path() /
-               ("brenol-mixer-" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(Path);
-    }
-    ~TTempFolder() { std::filesystem::remove_all(Path); }
-    TTempFolder(const TTempFolder&) = delete;
-    TTempFolder& operator=(const TTempFolder&) = delete;
-    const std::filesystem::path Path;
-};
-
 TEST(HeadlessMixer, WavFileIsPcm16MonoRiff) {
-    const TTempFolder folder;
-    const std::string path = (folder.Path / "out.wav").string();
+    const TTestFolder folder;
+    const std::string path = folder.File("out.wav");
     WriteWavFile(path, {1, -2, 0x1234}, 22050);
     std::ifstream file(path, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
@@ -253,8 +240,8 @@ TEST(HeadlessMixer, WavFileIsPcm16MonoRiff) {
 }
 
 TEST(HeadlessMixer, AWavFileThatCannotBeWrittenRaisesNamingIt) {
-    const TTempFolder folder;
-    const std::string path = (folder.Path / "no-such-folder" / "out.wav").string();
+    const TTestFolder folder;
+    const std::string path = folder.File("no-such-folder/out.wav");
     try {
         WriteWavFile(path, {1}, 22050);
         FAIL() << "no error";

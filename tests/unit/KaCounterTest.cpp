@@ -1,24 +1,19 @@
 #include "hud/KaCounter.h"
 
-#include "platform/Application.h"
 #include "platform/DirectDraw.h"
 #include "platform/Errors.h"
-#include "platform/drivers/headless/HeadlessDriver.h"
 
+#include "HeadlessApp.h"
 #include "TestBmp.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr std::int32_t GlyphW = 5;
 constexpr std::int32_t GlyphH = 4;
@@ -43,23 +38,12 @@ std::vector<TPaletteEntry> TestColours() {
 
 // A headless application whose display palette is that of the strips, so that glyphs copy
 // index for index, and a folder for the strips.
-struct TRig {
+struct TRig : THeadlessApp {
     TRig() {
-        Application = &App;
         TPaletteEntries entries{};
         const auto colours = TestColours();
         std::copy(colours.begin(), colours.end(), entries.begin());
         Driver.Display().SetPalette(entries);
-        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        Folder = fs::temp_directory_path() /
-                 ("brenol-counter-" + std::to_string(getpid()) + "-" + test->name());
-        fs::remove_all(Folder);
-        fs::create_directories(Folder);
-    }
-    ~TRig() {
-        Application = nullptr;
-        std::error_code ec;
-        fs::remove_all(Folder, ec);
     }
 
     std::string WriteStrip(std::int32_t width = 11 * GlyphW + 3, std::int32_t height = GlyphH) {
@@ -71,21 +55,11 @@ struct TRig {
                 bmp.Pixels.push_back(glyph < 11 ? GlyphPixel(glyph, x % glyphWidth, y) : Surplus);
             }
         }
-        return WriteFile("Stevilke.bmp", MakeBmp(bmp));
+        return Folder.WriteFile("Stevilke.bmp", MakeBmp(bmp));
     }
 
-    std::string WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-        const fs::path path = Folder / name;
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        return path.string();
-    }
-
-    THeadlessDriver Driver;
-    TApplication App{Driver};
     TDirectDraw DirectDraw{Driver.Display()};
-    fs::path Folder;
+    const TTestFolder Folder;
 };
 
 // Checks every pixel of the rendered number: each cell the glyph its character names ('-'
@@ -298,14 +272,15 @@ TEST(TKaCounter, DrawWithoutKeyIsOpaque) {
 
 TEST(TKaCounter, AStripThatCannotBeLoadedRaisesNamingTheFile) {
     TRig rig;
-    const std::string missing = (rig.Folder / "Missing.bmp").string();
+    const std::string missing = rig.Folder.File("Missing.bmp");
     try {
         TKaCounter counter(rig.DirectDraw, missing);
         FAIL() << "no error";
     } catch (const EFOpenError& error) {
         EXPECT_NE(std::string(error.what()).find("Missing.bmp"), std::string::npos);
     }
-    const std::string bogus = rig.WriteFile("Bogus.bmp", {'n', 'o', 't', ' ', 'a', ' ', 'b'});
+    const std::string bogus =
+        rig.Folder.WriteFile("Bogus.bmp", {'n', 'o', 't', ' ', 'a', ' ', 'b'});
     try {
         TKaCounter counter(rig.DirectDraw, bogus);
         FAIL() << "no error";

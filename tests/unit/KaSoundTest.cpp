@@ -1,16 +1,15 @@
 #include "sound/KaSound.h"
 
-#include "platform/Application.h"
 #include "platform/Errors.h"
-#include "platform/drivers/headless/HeadlessDriver.h"
+
+#include "HeadlessApp.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -51,31 +50,8 @@ bool SameFormat(const TWaveFormat& a, const TWaveFormat& b) {
 }
 
 // A headless application, for the sound device, and a folder for the sound files.
-struct TRig {
-    TRig() {
-        Application = &App;
-        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        Folder = fs::temp_directory_path() /
-                 ("brenol-sound-" + std::to_string(getpid()) + "-" + test->name());
-        fs::remove_all(Folder);
-        fs::create_directories(Folder);
-    }
-    ~TRig() {
-        Application = nullptr;
-        std::error_code ec;
-        fs::remove_all(Folder, ec);
-    }
-    std::string Write(const std::string& name, const TBytes& bytes) const {
-        const fs::path path = Folder / name;
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        return path.string();
-    }
-
-    THeadlessDriver Driver;
-    TApplication App{Driver};
-    fs::path Folder;
+struct TRig : THeadlessApp {
+    const TTestFolder Folder;
 };
 
 struct TFileCase {
@@ -104,7 +80,7 @@ TEST(TKaSound, ReadsGoodFilesAndRefusesShortOnesNamingThem) {
     for (const TFileCase& c : FileCases) {
         SCOPED_TRACE(c.Name);
         const std::string name = std::string(c.Name) + ".snd";
-        const std::string path = rig.Write(name, c.Bytes);
+        const std::string path = rig.Folder.WriteFile(name, c.Bytes);
         std::int32_t length = -7;
         TWaveFormat format;
         TBytes data{42};
@@ -135,7 +111,7 @@ TEST(TKaSound, ReadsGoodFilesAndRefusesShortOnesNamingThem) {
 
 TEST(TKaSound, AMissingFileIsNotFound) {
     TRig rig;
-    const std::string path = (rig.Folder / "Nowhere.snd").string();
+    const std::string path = rig.Folder.File("Nowhere.snd");
     std::int32_t length = 0;
     TWaveFormat format;
     TBytes data;
@@ -152,10 +128,10 @@ TEST(TKaSound, AMissingFileIsNotFound) {
 
 TEST(TKaSound, OpensTheGameNameRelativeToTheCurrentFolder) {
     TRig rig;
-    fs::create_directories(rig.Folder / "Sounds");
-    rig.Write("Sounds/Drek.snd", Snd(Mono8, 3, {7, 8, 9}));
+    fs::create_directories(rig.Folder.Path() / "Sounds");
+    rig.Folder.WriteFile("Sounds/Drek.snd", Snd(Mono8, 3, {7, 8, 9}));
     const fs::path before = fs::current_path();
-    fs::current_path(rig.Folder);
+    fs::current_path(rig.Folder.Path());
     std::int32_t length = 0;
     TWaveFormat format;
     TBytes data;
@@ -166,7 +142,7 @@ TEST(TKaSound, OpensTheGameNameRelativeToTheCurrentFolder) {
 
 TEST(TKaSound, PlaysLoopsAndStopsThroughTheDevice) {
     TRig rig;
-    const std::string path = rig.Write("Perut.snd", Snd(Mono8, 4, {128, 130, 126, 128}));
+    const std::string path = rig.Folder.WriteFile("Perut.snd", Snd(Mono8, 4, {128, 130, 126, 128}));
     {
         const TKaDirectSound device(1);
         {
@@ -198,7 +174,7 @@ TEST(TKaSound, AFormatTheDeviceCannotPlayRaisesNamingTheFile) {
     for (const TWaveFormat& format : {adpcm, bits24}) {
         const std::string name = "Bad" + std::to_string(format.FormatTag) + "-" +
                                  std::to_string(format.BitsPerSample) + ".snd";
-        const std::string path = rig.Write(name, Snd(format, 3, {1, 2, 3}));
+        const std::string path = rig.Folder.WriteFile(name, Snd(format, 3, {1, 2, 3}));
         try {
             TKaSound sound(*device.Device, path);
             ADD_FAILURE() << "no error for " << name;
