@@ -62,6 +62,24 @@ void KeyedCopyRow(std::uint8_t* to, const std::uint8_t* from, std::size_t w, std
     }
 }
 
+// Copies a row between two different surfaces. Most rows are a sprite's few dozen
+// pixels, for which a call of memcpy costs more than the copy itself.
+void CopyRow(std::uint8_t* to, const std::uint8_t* from, std::size_t w) {
+    if (w >= 64) {
+        std::memcpy(to, from, w);
+        return;
+    }
+    std::size_t i = 0;
+    for (; i + 8 <= w; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, from + i, 8);
+        std::memcpy(to + i, &word, 8);
+    }
+    for (; i < w; ++i) {
+        to[i] = from[i];
+    }
+}
+
 } // namespace
 
 TSurface::TSurface(std::int32_t width, std::int32_t height)
@@ -99,16 +117,19 @@ void TSurface::BltFast(std::int32_t x, std::int32_t y, const TSurface& source, c
     const bool keyed = (flags & BltFastSrcColorKey) != 0 && source.KeySet;
     const std::uint8_t key = source.Key;
     const auto w = static_cast<std::size_t>(c.W);
-    // Source and destination may be the same surface only in the save-under code, which
-    // never overlaps them; memmove keeps even that case defined.
-    for (std::int64_t row = 0; row < c.H; ++row) {
-        const std::uint8_t* from =
-            source.Storage.data() + (c.SrcY + row) * source.SurfaceWidth + c.SrcX;
-        std::uint8_t* to = Storage.data() + (c.DstY + row) * SurfaceWidth + c.DstX;
+    const std::uint8_t* from = source.Storage.data() + c.SrcY * source.SurfaceWidth + c.SrcX;
+    std::uint8_t* to = Storage.data() + c.DstY * SurfaceWidth + c.DstX;
+    const std::size_t fromPitch = static_cast<std::size_t>(source.SurfaceWidth);
+    const std::size_t toPitch = static_cast<std::size_t>(SurfaceWidth);
+    // A copy within one surface may overlap itself: only memmove keeps that defined.
+    const bool sameSurface = &source == this;
+    for (std::int64_t row = 0; row < c.H; ++row, from += fromPitch, to += toPitch) {
         if (keyed) {
             KeyedCopyRow(to, from, w, key);
-        } else {
+        } else if (sameSurface) {
             std::memmove(to, from, w);
+        } else {
+            CopyRow(to, from, w);
         }
     }
 }
