@@ -1,8 +1,10 @@
-// Any bytes through the .snd parser and the playable-format check: errors are fine,
-// crashes, huge allocations and reads outside the input are not.
+// Any bytes through the .snd parser, the playable-format check and the conversion to what
+// the sound device plays: errors are fine, crashes, huge allocations and reads outside
+// the input are not.
 
 #include "platform/Errors.h"
 #include "platform/SoundDevice.h"
+#include "platform/drivers/sdl/SdlSound.h"
 #include "sound/KaSound.h"
 
 #include <cstddef>
@@ -28,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
     try {
         CheckPlayableFormat(format, "Sounds\\Fuzz.snd");
+        ConvertSound(format, data, TSdlOutputFormat{}, "Sounds\\Fuzz.snd");
     } catch (const EPlatformError&) {
     }
     return 0;

@@ -19,6 +19,7 @@ constexpr int OutputChannels = 2;
 // 512 frames at 48 kHz: about 11 ms a buffer, so a sound starts within a frame or two.
 constexpr int OutputFrames = 512;
 constexpr int FirstChannelCount = 16;
+static_assert(TSdlOutputFormat{}.SampleFormat == AUDIO_S16SYS);
 // A converted sound larger than this is surely a broken file.
 constexpr std::uint64_t MaxConvertedBytes = 256ull * 1024 * 1024;
 
@@ -73,6 +74,7 @@ public:
         return static_cast<int>(channel);
     }
     void GiveBack(int channel) { InUse[static_cast<std::size_t>(channel)] = false; }
+    TSdlOutputFormat Output() const { return {Rate, Format, Channels}; }
 
     int Rate = OutputRate;
     Uint16 Format = AUDIO_S16SYS;
@@ -82,9 +84,11 @@ private:
     std::vector<bool> InUse;
 };
 
-// The sound's data in the mixer's format, converted once.
-std::vector<Uint8> ConvertToMixer(const TWaveFormat& format, std::span<const std::uint8_t> data,
-                                  const TMixer& mixer, std::string_view fileName) {
+} // namespace
+
+std::vector<std::uint8_t> ConvertSound(const TWaveFormat& format,
+                                       std::span<const std::uint8_t> data,
+                                       const TSdlOutputFormat& output, std::string_view fileName) {
     const std::string name(fileName);
     if (format.SamplesPerSec > static_cast<std::uint32_t>(INT_MAX)) {
         throw EPlatformError("Sound file \"" + name + "\" has a sample rate we cannot play");
@@ -94,15 +98,15 @@ std::vector<Uint8> ConvertToMixer(const TWaveFormat& format, std::span<const std
     const std::size_t bytes = data.size() - data.size() % format.BlockAlign;
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, from, static_cast<Uint8>(format.Channels),
-                          static_cast<int>(format.SamplesPerSec), mixer.Format, mixer.Channels,
-                          mixer.Rate) < 0) {
+                          static_cast<int>(format.SamplesPerSec), output.SampleFormat,
+                          output.Channels, output.Rate) < 0) {
         RaiseSdlError("Sound file \"" + name + "\" cannot be converted for the sound device");
     }
     const std::uint64_t room = std::uint64_t{bytes} * static_cast<std::uint64_t>(cvt.len_mult);
     if (room > MaxConvertedBytes || room > static_cast<std::uint64_t>(INT_MAX)) {
         throw EPlatformError("Sound file \"" + name + "\" is too long to play");
     }
-    std::vector<Uint8> samples(static_cast<std::size_t>(room));
+    std::vector<std::uint8_t> samples(static_cast<std::size_t>(room));
     if (bytes > 0) {
         std::memcpy(samples.data(), data.data(), bytes);
     }
@@ -118,6 +122,8 @@ std::vector<Uint8> ConvertToMixer(const TWaveFormat& format, std::span<const std
     samples.resize(static_cast<std::size_t>(cvt.len_cvt));
     return samples;
 }
+
+namespace {
 
 class TSdlSoundBuffer : public TSoundBuffer {
 public:
@@ -159,8 +165,8 @@ public:
                                                     std::span<const std::uint8_t> data,
                                                     std::string_view fileName) override {
         CheckPlayableFormat(format, fileName);
-        return std::make_unique<TSdlSoundBuffer>(Mixer,
-                                                 ConvertToMixer(format, data, *Mixer, fileName));
+        return std::make_unique<TSdlSoundBuffer>(
+            Mixer, ConvertSound(format, data, Mixer->Output(), fileName));
     }
 
 private:
