@@ -20,7 +20,7 @@ e2e_begin() {
 
 e2e_under_xvfb() {
     if [ -z "${DISPLAY:-}" ] || [ "${BRENOL_E2E_INNER:-}" != 1 ]; then
-        exec env BRENOL_E2E_INNER=1 BRENOL_XVFB_SCREEN=640x480x24 \
+        exec env BRENOL_E2E_INNER=1 BRENOL_XVFB_SCREEN="${BRENOL_XVFB_SCREEN:-640x480x24}" \
             "$(dirname "$1")/run-under-xvfb.sh" "$@"
     fi
 }
