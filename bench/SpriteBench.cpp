@@ -140,9 +140,8 @@ BENCHMARK(BM_BltFast)
     ->Args({FlyWidth, FlyHeight, 0})
     ->Args({FlyWidth, FlyHeight, 1});
 
-// The reference for BltFast: one memcpy of as many bytes as the picture has.
-void BM_MemcpyRect(benchmark::State& state) {
-    const auto size = static_cast<std::size_t>(state.range(0) * state.range(1));
+// The references: one memcpy of as many bytes as a picture has, or a whole 8-bit frame.
+void CopyBytes(benchmark::State& state, std::size_t size) {
     std::vector<std::uint8_t> from(size, 7), to(size);
     for (auto _ : state) {
         std::memcpy(to.data(), from.data(), size);
@@ -150,6 +149,10 @@ void BM_MemcpyRect(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
+}
+
+void BM_MemcpyRect(benchmark::State& state) {
+    CopyBytes(state, static_cast<std::size_t>(state.range(0) * state.range(1)));
     state.SetLabel("reference: memcpy of the picture's bytes");
 }
 BENCHMARK(BM_MemcpyRect)
@@ -158,15 +161,7 @@ BENCHMARK(BM_MemcpyRect)
     ->Args({FlyWidth, FlyHeight});
 
 void BM_MemcpyFrame(benchmark::State& state) {
-    const std::size_t size = static_cast<std::size_t>(ScreenWidth) * ScreenHeight;
-    std::vector<std::uint8_t> from(size, 7), to(size);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), size);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
-    state.SetItemsProcessed(state.iterations());
+    CopyBytes(state, static_cast<std::size_t>(ScreenWidth) * ScreenHeight);
     state.SetLabel("reference: one 640x480 8-bit frame");
 }
 BENCHMARK(BM_MemcpyFrame);
