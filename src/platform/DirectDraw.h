@@ -17,8 +17,9 @@ class TDirectDraw {
 public:
     explicit TDirectDraw(TDisplay& display) : Display(display) {}
 
-    // The game asks for the whole screen; the driver decides how a window shows it.
-    void SetCooperativeLevel(THandle window) { Window = window; }
+    // The game asks for the whole screen with its window; the driver owns that one
+    // window and decides how it shows the mode, so nothing is kept here.
+    void SetCooperativeLevel(THandle /*window*/) {}
     void SetDisplayMode(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel);
     TDisplayMode GetDisplayMode() const { return Display.CurrentMode(); }
     void RestoreDisplayMode() { Display.RestoreMode(); }
@@ -33,7 +34,6 @@ public:
 
 private:
     TDisplay& Display;
-    THandle Window = 0;
 };
 
 class TDirectDrawPalette {

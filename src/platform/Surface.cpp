@@ -170,10 +170,8 @@ void TSurface::CopyFromBitmap(const TBitmap& bitmap, std::int32_t x, std::int32_
                               std::int32_t srcX, std::int32_t srcY, std::int32_t w,
                               std::int32_t h) {
     Changed = true;
-    const TPaletteEntries* palette = Display != nullptr ? Display->CurrentPalette() : nullptr;
-    if (palette == nullptr && PaletteSource != nullptr) {
-        palette = PaletteSource->CurrentPalette();
-    }
+    const TPaletteEntries* palette =
+        PaletteSource != nullptr ? PaletteSource->CurrentPalette() : nullptr;
     bitmap.CopyTo(Storage.data(), SurfaceWidth, SurfaceWidth, SurfaceHeight, x, y, srcX, srcY, w, h,
                   palette);
 }
@@ -190,7 +188,6 @@ void TSurface::AttachBackBuffer(std::unique_ptr<TSurface> back, TDisplay* displa
 void TSurface::Flip() {
     if (Attached) {
         Storage.swap(Attached->Storage);
-        std::swap(Changed, Attached->Changed);
     }
     if (Display != nullptr) {
         Display->Present();

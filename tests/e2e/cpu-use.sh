@@ -32,14 +32,8 @@ now_ms() {
 
 start_game "$build" SDL_AUDIODRIVER=dummy
 wait_for_window
-intro_shown() {
-    [ "$(differing_pixels "$(shot intro)" "$build/Images/Ozadje.bmp" 241x46+238+220)" -gt 500 ]
-}
 poll 15 intro_shown || fail "no level label on the intro within 15 s"
 xdotool key space
-play_shown() {
-    [ "$(differing_pixels "$(shot play)" "$build/Images/Ozadje.bmp" 160x60+0+0)" -gt 500 ]
-}
 poll 10 play_shown || fail "no HUD within 10 s after space"
 
 # A second for play to settle; no screenshots while measuring, which would slow the X

@@ -140,3 +140,13 @@ differing_pixels() {
     convert "$2" -crop "$3" +repage "$work/area-b.png"
     compare -metric AE "$work/area-a.png" "$work/area-b.png" null: 2>&1 || true
 }
+
+# The level intro is on screen: its label stands over the background.
+intro_shown() {
+    [ "$(differing_pixels "$(shot intro)" "$build/Images/Ozadje.bmp" 241x46+238+220)" -gt 500 ]
+}
+
+# Play is on screen: the HUD stands over the background at the top left.
+play_shown() {
+    [ "$(differing_pixels "$(shot play)" "$build/Images/Ozadje.bmp" 160x60+0+0)" -gt 500 ]
+}

@@ -43,9 +43,6 @@ listen() {
 
 start_game "$build" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$output" faketime -f '+0 x30'
 wait_for_window
-intro_shown() {
-    [ "$(differing_pixels "$(shot intro)" "$build/Images/Ozadje.bmp" 241x46+238+220)" -gt 500 ]
-}
 poll 15 intro_shown || fail "no level label on the intro within 15 s"
 
 listen
@@ -53,9 +50,6 @@ echo "intro: RMS $rms"
 [ "$rms" -eq 0 ] || fail "the intro is not silent: RMS $rms"
 
 xdotool key space
-play_shown() {
-    [ "$(differing_pixels "$(shot play)" "$build/Images/Ozadje.bmp" 160x60+0+0)" -gt 500 ]
-}
 poll 10 play_shown || fail "no HUD within 10 s after space"
 listen
 echo "play: RMS $rms"
