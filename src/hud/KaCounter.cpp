@@ -95,6 +95,7 @@ std::string TKaCounter::FormatValue() const {
     if (pad > 0) {
         text.append(static_cast<std::size_t>(pad), LeadingZeros ? '0' : ' ');
     }
+    // g++ 12 at -O3 reports -Wrestrict here: a known false positive (GCC bug 105329).
     text += digits;
     return text;
 }
