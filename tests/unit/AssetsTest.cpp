@@ -58,6 +58,16 @@ std::string SoundPath(const std::string& name) {
     return std::string(BRENOL_DATA_DIR) + "/Sounds/" + name;
 }
 
+// The 16-bit samples of a .snd file, after its 22-byte header.
+std::vector<int> LoadSamples(const std::string& name) {
+    const std::vector<std::uint8_t> b = ReadAll(SoundPath(name));
+    std::vector<int> samples;
+    for (std::size_t at = 22; at + 1 < b.size(); at += 2) {
+        samples.push_back(static_cast<std::int16_t>(U16(b, at)));
+    }
+    return samples;
+}
+
 // Parses an 8-bit uncompressed bitmap with a 40-byte info header; fails the test otherwise.
 TPicture LoadPicture(const std::string& name) {
     const std::vector<std::uint8_t> b = ReadAll(ImagePath(name));
@@ -215,7 +225,7 @@ TEST(Assets, SmallSpritesHaveTheirSizes) {
         int Width, Height;
     };
     for (const TCase& c : {TCase{"Muha1.bmp", 16, 12}, TCase{"Muha2.bmp", 16, 12},
-                           TCase{"Stevilke.bmp", 11 * 16, 22}}) {
+                           TCase{"Drek.bmp", 9, 12}, TCase{"Stevilke.bmp", 11 * 16, 22}}) {
         const TPicture picture = LoadPicture(c.Name);
         EXPECT_EQ(picture.Width, c.Width) << c.Name;
         EXPECT_EQ(picture.Height, c.Height) << c.Name;
@@ -230,9 +240,45 @@ TEST(Assets, SmallSpritesHaveTheirSizes) {
     for (const char* label : {"Cas.bmp", "Tocke.bmp"}) {
         EXPECT_LE(LoadPicture(label).Height, 22) << label;
     }
+    // The intro screen draws the level label at (238, 220).
     const TPicture level = LoadPicture("Stopnja.bmp");
-    EXPECT_LE(level.Width, 390);
-    EXPECT_LE(level.Height, 60);
+    EXPECT_LE(238 + level.Width, 640);
+    EXPECT_LE(220 + level.Height, 480);
+}
+
+// A dropping falls through the sky onto the meadow; a pale edge would melt into either.
+TEST(Assets, DroppingEdgeIsDarkerThanSkyAndMeadow) {
+    const TPicture drop = LoadPicture("Drek.bmp");
+    const TPicture background = LoadPicture("Ozadje.bmp");
+    ASSERT_EQ(background.Height, 480);
+    const auto luma = [](const TPicture& p, std::uint8_t i) {
+        return 0.299 * p.Red(i) + 0.587 * p.Green(i) + 0.114 * p.Blue(i);
+    };
+    const auto meanLuma = [&](int top, int bottom) {
+        double sum = 0.0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = 0; x < background.Width; ++x) {
+                sum += luma(background, background.At(x, y));
+            }
+        }
+        return sum / ((bottom - top) * background.Width);
+    };
+    // Below the HUD and above the hills; then the grass above the bottom strip of earth.
+    const double ground = std::min(meanLuma(60, 280), meanLuma(360, 460));
+    for (int y = 0; y < drop.Height; ++y) {
+        for (int x = 0; x < drop.Width; ++x) {
+            bool edge = false;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    edge = edge || !drop.Opaque(x + dx, y + dy);
+                }
+            }
+            if (drop.Opaque(x, y) && edge) {
+                EXPECT_LT(luma(drop, drop.At(x, y)), ground - 40)
+                    << "edge pixel (" << x << ", " << y << ")";
+            }
+        }
+    }
 }
 
 TEST(Assets, EveryDigitCellHoldsAGlyph) {
@@ -282,5 +328,23 @@ TEST(Assets, SoundsAreCleanPcm) {
         EXPECT_LT(std::abs(sum / count), 200.0) << name << " carries a DC offset";
         EXPECT_LT(std::abs(samples.front()), 300) << name << " starts with a click";
         EXPECT_LT(std::abs(samples.back()), 300) << name << " ends with a click";
+    }
+}
+
+// The game loops these. A short loop repeats fast enough to be heard as a buzz, and the step
+// from the last sample back to the first must be no rougher than the sound around it.
+TEST(Assets, LoopedSoundsAreLongAndJoinWithoutAClick) {
+    for (const char* name : {"Perut.snd", "Tocka.snd"}) {
+        const std::vector<int> s = LoadSamples(name);
+        ASSERT_GE(s.size(), 22050u * 3 / 10) << name << " is too short a loop";
+        const std::size_t n = s.size();
+        const auto step = [&s, n](std::size_t i) { return std::abs(s[(i + 1) % n] - s[i % n]); };
+        const std::size_t around = 22050 / 200; // 5 ms each side
+        int nearby = 0;
+        for (std::size_t i = 1; i <= around; ++i) {
+            nearby = std::max({nearby, step(n - 1 - i), step(n - 1 + i)});
+        }
+        EXPECT_LE(step(n - 1), nearby + 64)
+            << name << " clicks at its loop seam: " << s.back() << " then " << s.front();
     }
 }

@@ -51,6 +51,17 @@ void Stamp(TCanvas& canvas, const TInk& ink, int left, int top, const TPalette& 
     }
 }
 
+// Inks piece into ink with piece's top-left corner at (left, top).
+void Place(TInk& ink, const TInk& piece, int left, int top) {
+    for (int y = 0; y < piece.Height(); ++y) {
+        for (int x = 0; x < piece.Width(); ++x) {
+            if (piece.At(x, y)) {
+                ink.Set(left + x, top + y);
+            }
+        }
+    }
+}
+
 TCanvas Stamped(const TInk& ink, const TPalette& palette) {
     TCanvas canvas(ink.Width() + 2 * Margin + Shadow, ink.Height() + 2 * Margin + Shadow);
     Stamp(canvas, ink, Margin, Margin, palette);
@@ -72,14 +83,39 @@ TCanvas DrawLabel(const TPalette& palette, std::string_view text) {
 }
 
 TCanvas DrawLevelLabel(const TPalette& palette) {
-    // The level number stands to the left, so the big line points back at it.
-    const TInk title = LetterInk("< LEVEL", 3, 3);
-    const TInk hint = LetterInk("PRESS SPACE TO BEGIN", 2, 2);
-    const int width = std::max(title.Width(), hint.Width()) + 2 * Margin + Shadow;
-    const int gap = 8;
-    const int height = title.Height() + gap + hint.Height() + 2 * Margin + Shadow;
+    // The game shows the level number just left of this picture, so the big line goes on
+    // from it: "1 OF 10 LEVELS". The game has ten levels and repeats the last one, so the
+    // count stays true. The numbers are in the counters' digits and the words are smaller,
+    // sitting on the digits' baseline.
+    const TInk of = LetterInk("OF", 2, 2);
+    const TInk levels = LetterInk("LEVELS", 2, 2);
+    const int digitGap = DigitCellWidth + 3 - DigitInkWidth; // as the counter spaces them
+    const int wordGap = 11;
+    const int baseline = DigitInkHeight - of.Height();
+    TInk title(of.Width() + 2 * wordGap + 2 * DigitInkWidth + digitGap + levels.Width(),
+               DigitInkHeight);
+    int x = 0;
+    Place(title, of, x, baseline);
+    x += of.Width() + wordGap;
+    Place(title, DigitInk(1), x, 0);
+    x += DigitInkWidth + digitGap;
+    Place(title, DigitInk(0), x, 0);
+    x += DigitInkWidth + wordGap;
+    Place(title, levels, x, baseline);
+
+    const TInk keys = LetterInk("ARROWS FLY  CTRL CATCHES", 2, 2);
+    const TInk start = LetterInk("SPACE STARTS", 2, 2);
+    const int titleGap = 8;
+    const int lineGap = 5;
+    const int width = std::max(title.Width(), keys.Width()) + 2 * Margin + Shadow;
+    const int height =
+        title.Height() + titleGap + keys.Height() + lineGap + start.Height() + 2 * Margin + Shadow;
     TCanvas canvas(width, height);
-    Stamp(canvas, title, Margin, Margin, palette);
-    Stamp(canvas, hint, Margin, Margin + title.Height() + gap, palette);
+    int y = Margin;
+    Stamp(canvas, title, Margin, y, palette);
+    y += title.Height() + titleGap;
+    Stamp(canvas, keys, Margin, y, palette);
+    y += keys.Height() + lineGap;
+    Stamp(canvas, start, Margin, y, palette);
     return canvas;
 }

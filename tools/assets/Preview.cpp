@@ -11,6 +11,10 @@ namespace {
 
 void Number(TCanvas& screen, const TCanvas& digits, std::string_view text, int x, int y) {
     for (const char c : text) {
+        if (c == ' ') {
+            x += DigitCellWidth + 3;
+            continue;
+        }
         const int glyph = c == '-' ? 10 : c - '0';
         for (int row = 0; row < DigitCellHeight; ++row) {
             for (int column = 0; column < DigitCellWidth; ++column) {
@@ -54,7 +58,8 @@ TCanvas DrawPlayPreview(const TPalette& palette) {
 
 TCanvas DrawIntroPreview(const TPalette& palette) {
     TCanvas screen = DrawBackground(palette);
-    Number(screen, DrawDigitStrip(palette), "003", 170, 220);
+    // As the game shows it: no leading zeros.
+    Number(screen, DrawDigitStrip(palette), "  3", 170, 220);
     screen.Blit(DrawLevelLabel(palette), 238, 220);
     return screen;
 }

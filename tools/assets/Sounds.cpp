@@ -4,6 +4,7 @@
 #include "SndWriter.h"
 #include "Synth.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -74,18 +75,29 @@ std::vector<std::int16_t> DroppingSound() {
     return ToPcm(wave, 0.45);
 }
 
+// It loops for as long as the bonus is counted, up to several seconds, so it is a little
+// tune rather than a blip: a run up a pentatonic scale in music-box tones, then a breath.
+// Every note has died away before the end, so the loop joins in silence.
 std::vector<std::int16_t> PointSound() {
-    const int length = Samples(0.032);
-    TWave wave(static_cast<std::size_t>(length), 0.0);
-    double phase = 0.0;
-    for (int i = 0; i < length; ++i) {
-        const double t = static_cast<double>(i) / SoundRate;
-        const double frequency = 1760.0 + 240.0 * (t / 0.032);
-        phase = std::fmod(phase + Tau * frequency / SoundRate, Tau);
-        const double envelope = Ease(t / 0.0015) * std::exp(-t / 0.009) *
-                                Ease(static_cast<double>(length - 1 - i) / Samples(0.004));
-        wave[static_cast<std::size_t>(i)] =
-            envelope * (std::sin(phase) + 0.3 * std::sin(2.0 * phase));
+    constexpr std::array<double, 6> Run = {784.0, 880.0, 1046.5, 1174.7, 1318.5, 1568.0};
+    constexpr int Steps = 8; // the last two are the breath
+    const int step = Samples(0.07);
+    const int ring = Samples(0.17);
+    const int release = Samples(0.05);
+    TWave wave(static_cast<std::size_t>(step * Steps), 0.0);
+    for (std::size_t note = 0; note < Run.size(); ++note) {
+        const double f = Run[note];
+        const int start = static_cast<int>(note) * step;
+        for (int i = 0; i < ring; ++i) {
+            const double t = static_cast<double>(i) / SoundRate;
+            const double envelope =
+                Ease(t / 0.003) * Ease(static_cast<double>(ring - 1 - i) / release);
+            // A soft fundamental under a quickly fading octave and a brief tink on top.
+            const double tone = std::exp(-t / 0.12) * std::sin(Tau * f * t) +
+                                0.35 * std::exp(-t / 0.04) * std::sin(Tau * 2.0 * f * t) +
+                                0.15 * std::exp(-t / 0.012) * std::sin(Tau * 4.0 * f * t);
+            wave[static_cast<std::size_t>(start + i)] += envelope * tone;
+        }
     }
     return ToPcm(wave, 0.4);
 }

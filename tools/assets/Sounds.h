@@ -8,7 +8,7 @@
 std::vector<std::int16_t> WingBeatSound();
 // A dropping falling: a descending whistle ending in a soft plop.
 std::vector<std::int16_t> DroppingSound();
-// One counted point: a short bright blip that stays pleasant when repeated quickly.
+// The bonus count: a short bright tune that loops seamlessly for several seconds.
 std::vector<std::int16_t> PointSound();
 // Time running out: a two-tone beep that cuts through the wing beats.
 std::vector<std::int16_t> WarningSound();

@@ -63,7 +63,23 @@ TCanvas DrawDropping(const TPalette& palette) {
     painter.Add(
         {TShape::Feather({4.5, 0.6}, {4.5, 9.5}, 2.7), 1, paint, ramp[0], -1, std::nullopt});
     painter.Add({TShape::Circle({4.5, 7.9}, 4.0), 1, paint, ramp[0], -1, std::nullopt});
-    return painter.Paint();
+    TCanvas dropping = painter.Paint();
+    // The painter's outline leaves the pale body touching the background corner to corner
+    // where the edge steps, and so small a sprite then melts into a pale sky. A mid grey
+    // there closes the rim and keeps the curve round.
+    const TCanvas painted = dropping;
+    for (int y = 0; y < painted.Height(); ++y) {
+        for (int x = 0; x < painted.Width(); ++x) {
+            const auto open = [&painted, x, y](int dx, int dy) {
+                return painted.At(x + dx, y + dy) == Transparent;
+            };
+            const bool corner = open(-1, -1) || open(1, -1) || open(-1, 1) || open(1, 1);
+            if (corner && painted.At(x, y) != Transparent && painted.At(x, y) != ramp[0]) {
+                dropping.Set(x, y, ramp[1]);
+            }
+        }
+    }
+    return dropping;
 }
 
 TCanvas DrawDroppingMark(const TPalette& palette) {
