@@ -58,11 +58,18 @@ fail() {
 }
 
 # Starts ./brenol in folder $1, its output into $game_log; the game's pid in $game.
-# Further arguments are NAME=VALUE settings for its environment.
+# Further arguments are NAME=VALUE settings for its environment, then after -- the game's
+# own arguments.
 start_game() {
     local dir=$1
     shift
-    (cd "$dir" && exec env "$@" ./brenol) >"$game_log" 2>&1 &
+    local -a settings=()
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do
+        settings+=("$1")
+        shift
+    done
+    [ $# -gt 0 ] && shift
+    (cd "$dir" && exec env "${settings[@]}" ./brenol "$@") >"$game_log" 2>&1 &
     game=$!
 }
 

@@ -8,6 +8,9 @@ launcher=$1
 log=$2/game.log
 
 cd /
+# The launcher hands its arguments to the game.
+version=$("$launcher" --version)
+[ "$version" = "brenol 1.0.0" ] || { echo "FAIL: the launcher's --version says '$version'" >&2; exit 1; }
 SDL_AUDIODRIVER=dummy "$launcher" >"$log" 2>&1 &
 game=$!
 trap 'kill "$game" 2>/dev/null || true' EXIT

@@ -15,6 +15,8 @@ namespace {
 constexpr std::int32_t MaxModeSide = 8192;
 constexpr std::int32_t DefaultWidth = 640;
 constexpr std::int32_t DefaultHeight = 480;
+// A window keeps this share of the desktop free for its frame and the desktop's panels.
+constexpr double WindowShareOfDesktop = 0.9;
 
 [[noreturn]] void RaiseSdlError(const std::string& what) {
     throw EPlatformError(what + ": " + SDL_GetError());
@@ -44,7 +46,8 @@ void TSdlTextureDeleter::operator()(SDL_Texture* texture) const {
     SDL_DestroyTexture(texture);
 }
 
-TSdlDisplay::TSdlDisplay() : Lut(BuildPaletteLut(TPaletteEntries{})) {
+TSdlDisplay::TSdlDisplay(bool startInWindow)
+    : StartInWindow(startInWindow), Lut(BuildPaletteLut(TPaletteEntries{})) {
     // Switching to another program leaves the game running and in view.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
 }
@@ -92,11 +95,11 @@ void TSdlDisplay::SetMode(const TDisplayMode& mode) {
     if (!Renderer) {
         RaiseSdlError("Cannot draw in the game's window");
     }
-    if (EnterFullScreen(window)) {
+    Mode = mode;
+    if (!StartInWindow && EnterFullScreen(window)) {
         FullScreen = true;
     } else {
-        SDL_SetWindowSize(window, mode.Width, mode.Height);
-        FullScreen = false;
+        EnterWindow();
     }
     // The largest picture that fits, with black bars where the aspect differs.
     SDL_RenderSetLogicalSize(Renderer.get(), mode.Width, mode.Height);
@@ -107,7 +110,6 @@ void TSdlDisplay::SetMode(const TDisplayMode& mode) {
         RaiseSdlError("Cannot make the game's picture");
     }
     SDL_SetTextureBlendMode(Texture.get(), SDL_BLENDMODE_NONE);
-    Mode = mode;
     ModeSet = true;
     Present();
 }
@@ -192,16 +194,27 @@ void TSdlDisplay::ToggleFullScreen() {
     if (!GameWindow || !ModeSet) {
         return;
     }
-    SDL_Window* window = GameWindow.get();
     if (FullScreen) {
-        SDL_SetWindowFullscreen(window, 0);
-        SDL_SetWindowBordered(window, SDL_TRUE);
-        SDL_SetWindowResizable(window, SDL_TRUE);
-        SDL_SetWindowSize(window, Mode.Width, Mode.Height);
-        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-        FullScreen = false;
-    } else if (EnterFullScreen(window)) {
+        EnterWindow();
+    } else if (EnterFullScreen(GameWindow.get())) {
         FullScreen = true;
     }
     Refresh();
+}
+
+void TSdlDisplay::EnterWindow() {
+    SDL_Window* window = GameWindow.get();
+    if (FullScreen) {
+        SDL_SetWindowFullscreen(window, 0);
+    }
+    FullScreen = false;
+    SDL_Rect desktop{0, 0, Mode.Width, Mode.Height};
+    SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &desktop);
+    const int factor =
+        std::max(1, static_cast<int>(std::min(desktop.w * WindowShareOfDesktop / Mode.Width,
+                                              desktop.h * WindowShareOfDesktop / Mode.Height)));
+    SDL_SetWindowBordered(window, SDL_TRUE);
+    SDL_SetWindowResizable(window, SDL_TRUE);
+    SDL_SetWindowSize(window, Mode.Width * factor, Mode.Height * factor);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }

@@ -34,7 +34,8 @@ struct TWindowPlacement {
 
 class TSdlDisplay : public TDisplay {
 public:
-    TSdlDisplay();
+    // startInWindow: the mode is shown in a window rather than on the whole screen.
+    explicit TSdlDisplay(bool startInWindow);
     TSdlDisplay(const TSdlDisplay&) = delete;
     TSdlDisplay& operator=(const TSdlDisplay&) = delete;
     ~TSdlDisplay() override;
@@ -60,6 +61,9 @@ public:
 
 private:
     void DestroyRenderer();
+    // A framed window of the mode's size times the largest whole factor that fits the
+    // desktop with room to spare.
+    void EnterWindow();
 
     std::unique_ptr<SDL_Window, TSdlWindowDeleter> GameWindow;
     // Declared after the window: the renderer goes first.
@@ -68,6 +72,7 @@ private:
     TDisplayMode Mode;
     bool ModeSet = false;
     bool FullScreen = false;
+    bool StartInWindow = false;
     TPaletteEntries Palette{};
     bool HasPalette = false;
     TPaletteLut Lut;

@@ -2,11 +2,13 @@
 
 #include "platform/Errors.h"
 #include "platform/Form.h"
+#include "platform/MessageText.h"
 #include "platform/drivers/sdl/SdlKeys.h"
 #include "platform/drivers/sdl/SdlSound.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -23,6 +25,8 @@ namespace {
 constexpr std::uint64_t NanosPerSecond = 1000000000;
 constexpr std::uint16_t KeyShift = 16;
 constexpr std::uint16_t KeyAlt = 18;
+constexpr const char* NoDisplay = "no display: neither DISPLAY nor WAYLAND_DISPLAY names one "
+                                  "(SDL_VIDEODRIVER picks a video driver by name)";
 // A few wake-ups at most: a late tick change is met by the next one.
 constexpr int MaxYieldSleeps = 4;
 
@@ -52,22 +56,31 @@ bool OtherSideDown(SDL_Scancode scancode) {
     }
 }
 
-std::string OneLine(std::string text) {
-    for (char& c : text) {
-        if (c == '\n' || c == '\r') {
-            c = ' ';
-        }
-    }
-    return text;
-}
-
 } // namespace
 
 TSdlDriver::TSdlSession::TSdlSession() {
+    // With no display SDL falls back to drivers that show nothing: the game would play
+    // unseen until killed. One that was asked for by name is the caller's business.
+    const auto set = [](const char* name) {
+        const char* value = SDL_getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    const bool asked = set("SDL_VIDEODRIVER");
+    if (!asked && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+        throw EPlatformError(NoDisplay);
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         const std::string error = SDL_GetError();
         SDL_Quit();
-        throw EPlatformError(error);
+        throw EPlatformError("no display: " + error);
+    }
+    // A display named but out of reach also ends in those drivers.
+    const char* chosen = SDL_GetCurrentVideoDriver();
+    const std::string driver = chosen != nullptr ? chosen : "";
+    if (!asked && (driver == "offscreen" || driver == "dummy")) {
+        SDL_Quit();
+        throw EPlatformError("no display: the one that DISPLAY or WAYLAND_DISPLAY names "
+                             "cannot be reached");
     }
 }
 
@@ -75,7 +88,8 @@ TSdlDriver::TSdlSession::~TSdlSession() {
     SDL_Quit();
 }
 
-TSdlDriver::TSdlDriver() : Pending(std::make_unique<TPendingEvent>()) {
+TSdlDriver::TSdlDriver(const TSdlSettings& settings)
+    : SdlDisplay(settings.Window), Pending(std::make_unique<TPendingEvent>()) {
     FindTickPhase();
 }
 
@@ -235,9 +249,16 @@ void TSdlDriver::YieldIdle() {
 }
 
 void TSdlDriver::ShowError(const std::string& message) {
-    std::fprintf(stderr, "brenol: %s\n", OneLine(message).c_str());
+    // The box and the terminal say the same, line for line.
+    const std::string text = WrapText(message);
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        std::fprintf(stderr, "brenol: %.*s\n", static_cast<int>(end - at), text.data() + at);
+        at = end + 1;
+    }
     std::fflush(stderr);
     if (SDL_Window* window = SdlDisplay.Window()) {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Brenol", message.c_str(), window);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Brenol", text.c_str(), window);
     }
 }

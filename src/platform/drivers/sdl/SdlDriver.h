@@ -8,10 +8,17 @@
 #include <cstdint>
 #include <memory>
 
+// What the player chose on the command line.
+struct TSdlSettings {
+    // Start in a window rather than on the whole screen.
+    bool Window = false;
+};
+
 class TSdlDriver : public TDriver {
 public:
-    // Starts SDL's video, events and timer; raises EPlatformError when there is no display.
-    TSdlDriver();
+    // Starts SDL's video, events and timer; raises EPlatformError, "no display: ...", when
+    // there is no display to play on.
+    explicit TSdlDriver(const TSdlSettings& settings);
     TSdlDriver(const TSdlDriver&) = delete;
     TSdlDriver& operator=(const TSdlDriver&) = delete;
     ~TSdlDriver() override;

@@ -1,0 +1,119 @@
+#include "app/CommandLine.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#ifndef BRENOL_VERSION
+#error "the build defines BRENOL_VERSION"
+#endif
+
+namespace {
+
+// Apply returns an error for a value the option cannot take, or nothing.
+using TApply = std::optional<std::string> (*)(TGameOptions&, std::string_view value);
+
+struct TOption {
+    std::string_view Name;
+    // Shown after the name in the help, and a sign that a value must follow.
+    std::string_view Value;
+    std::string_view Help;
+    TApply Apply;
+};
+
+constexpr std::array<TOption, 2> Options{{
+    {"--fullscreen", "", "fill the screen (the default)",
+     [](TGameOptions& options, std::string_view) -> std::optional<std::string> {
+         options.Window = false;
+         return std::nullopt;
+     }},
+    {"--window", "", "play in a window, 640x480 scaled to fit the desktop",
+     [](TGameOptions& options, std::string_view) -> std::optional<std::string> {
+         options.Window = true;
+         return std::nullopt;
+     }},
+}};
+
+TCommandLine Failed(std::string error) {
+    TCommandLine line;
+    line.Action = TCommandLine::TAction::Error;
+    line.Error = std::move(error);
+    return line;
+}
+
+const TOption* Find(std::string_view name) {
+    for (const TOption& option : Options) {
+        if (option.Name == name) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TCommandLine ParseCommandLine(std::span<const std::string_view> args) {
+    TCommandLine line;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            line.Action = TCommandLine::TAction::Help;
+            continue;
+        }
+        if (arg == "--version") {
+            line.Action = TCommandLine::TAction::Version;
+            continue;
+        }
+        if (!arg.starts_with("-") || arg == "-") {
+            return Failed("unexpected argument '" + std::string(arg) + "'");
+        }
+        // --name=value or --name value.
+        const std::size_t equals = arg.find('=');
+        const std::string_view name = arg.substr(0, equals);
+        const TOption* option = Find(name);
+        if (option == nullptr) {
+            return Failed("unknown option '" + std::string(name) + "'");
+        }
+        std::string_view value;
+        if (option->Value.empty()) {
+            if (equals != std::string_view::npos) {
+                return Failed("option '" + std::string(name) + "' takes no value");
+            }
+        } else if (equals != std::string_view::npos) {
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            return Failed("option '" + std::string(name) + "' needs a value");
+        }
+        if (const std::optional<std::string> error = option->Apply(line.Options, value)) {
+            return Failed("option '" + std::string(name) + "': " + *error);
+        }
+    }
+    return line;
+}
+
+std::string UsageText() {
+    std::string text = "usage: brenol [OPTION]...\n"
+                       "Steer a bird over a meadow and catch the flies with its beak.\n\n";
+    const auto line = [&text](std::string name, std::string_view help) {
+        name.resize(std::max<std::size_t>(name.size() + 2, 20), ' ');
+        text.append("  ").append(name).append(help).append("\n");
+    };
+    for (const TOption& option : Options) {
+        line(std::string(option.Name) +
+                 (option.Value.empty() ? "" : " " + std::string(option.Value)),
+             option.Help);
+    }
+    line("--help", "show this help and exit");
+    line("--version", "show the version and exit");
+    text += "\nKeys: the arrows steer, Ctrl catches, space starts a level, Escape ends the game,\n"
+            "Alt+Enter switches between full screen and a window.\n\n"
+            "Exit status: 0 when the game ended, 1 when no display could be opened,\n"
+            "2 for a wrong command line.\n";
+    return text;
+}
+
+std::string VersionText() {
+    return std::string("brenol ") + BRENOL_VERSION;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The program's command line, as Linux games take it: a few options, no arguments.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+// How the player wants the game run; none of it changes a rule of the game.
+struct TGameOptions {
+    // A window instead of the whole screen at start; Alt+Enter switches either way.
+    bool Window = false;
+};
+
+struct TCommandLine {
+    enum class TAction { Play, Help, Version, Error };
+    TAction Action = TAction::Play;
+    TGameOptions Options;
+    // For Error: one line naming what was wrong.
+    std::string Error;
+};
+
+// args without the program's name.
+TCommandLine ParseCommandLine(std::span<const std::string_view> args);
+
+// The --help text, every option with a line of its own.
+std::string UsageText();
+// "brenol 1.0.0".
+std::string VersionText();
+
+// The exit statuses, as the manual page lists them.
+constexpr int ExitPlayed = 0;
+constexpr int ExitNoDisplay = 1;
+constexpr int ExitUsage = 2;

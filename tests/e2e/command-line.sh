@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The real game's command line, a case a line: what it prints, where, and its exit status;
+# --help, --version and a wrong line open no window and need no display, a missing display
+# ends the game at once, and --window opens a framed window of a whole multiple of 640x480.
+# Usage: command-line.sh BUILD_DIR (./brenol, Images/, Sounds/).
+set -euo pipefail
+
+# 1920x1080: the largest whole multiple that fits comfortably is 1280x960.
+export BRENOL_XVFB_SCREEN="${BRENOL_XVFB_SCREEN:-1920x1080x24}"
+here="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source-path=SCRIPTDIR
+. "$here/lib.sh"
+e2e_begin command-line "$0" "$@"
+
+# ARGS | EXIT | STREAM: where TEXT must be (the other stream stays empty) | TEXT
+cases=(
+    "--help|0|stdout|--window"
+    "--version|0|stdout|brenol 1.0.0"
+    "--bogus|2|stderr|brenol: unknown option '--bogus'"
+    "--window level3|2|stderr|brenol: unexpected argument 'level3'"
+    "--fullscreen=1|2|stderr|takes no value"
+    "|1|stderr|brenol: no display"
+    "--window|1|stderr|brenol: no display"
+)
+
+for entry in "${cases[@]}"; do
+    IFS='|' read -r args expected stream text <<<"$entry"
+    echo "--- brenol $args"
+    # shellcheck disable=SC2086 # the arguments are words
+    status=0
+    (cd "$build" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER \
+        timeout 5 ./brenol $args) >"$work/out" 2>"$work/err" || status=$?
+    [ "$status" = "$expected" ] || fail "brenol $args: exit $status, not $expected"
+    other=$([ "$stream" = stdout ] && echo err || echo out)
+    wanted=$([ "$stream" = stdout ] && echo out || echo err)
+    grep -qF -- "$text" "$work/$wanted" || fail "brenol $args: $stream lacks '$text': $(cat "$work/$wanted")"
+    [ ! -s "$work/$other" ] || fail "brenol $args: unexpected output: $(cat "$work/$other")"
+    if [ "$expected" = 2 ]; then
+        # One line naming the fault, then the usage.
+        [ "$(sed -n 2p "$work/err")" = "usage: brenol [OPTION]..." ] || fail "brenol $args: no usage"
+    fi
+done
+
+echo "--- brenol --window on $BRENOL_XVFB_SCREEN"
+start_game "$build" SDL_AUDIODRIVER=dummy -- --window
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Brenol$' | head -n 1) ||
+    fail "no window named Brenol within 20 s"
+size() {
+    xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'
+}
+poll 10 bash -c "[ \"\$(xwininfo -id $window | awk '/Width:/ { print \$2 }')\" = 1280 ]" ||
+    fail "the window is $(size), not 1280x960"
+[ "$(size)" = 1280x960 ] || fail "the window is $(size), not 1280x960"
+xdotool key space
+sleep 0.5
+xdotool key Escape
+expect_clean_exit 10
+echo "ok: every command line did what it says, and --window opened a 1280x960 window"
