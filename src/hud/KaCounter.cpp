@@ -82,6 +82,8 @@ std::int32_t TKaCounter::DigitCount() const {
 std::string TKaCounter::FormatValue() const {
     std::string digits = std::to_string(Value);
     std::string text;
+    // g++ 12 at -O3 reports -Wrestrict on these assignments: a known false positive (GCC
+    // bug 105329).
     if (Min < 0) {
         if (digits.front() == '-') {
             digits.erase(0, 1);
@@ -95,7 +97,6 @@ std::string TKaCounter::FormatValue() const {
     if (pad > 0) {
         text.append(static_cast<std::size_t>(pad), LeadingZeros ? '0' : ' ');
     }
-    // g++ 12 at -O3 reports -Wrestrict here: a known false positive (GCC bug 105329).
     text += digits;
     return text;
 }

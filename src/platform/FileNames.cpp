@@ -20,7 +20,7 @@ std::string FileErrorMessage(std::string_view what, std::string_view gameName,
     std::string looked = ec ? std::string("the current directory") : folder.parent_path().string();
     std::string message(what);
     message += " \"";
-    message += gameName;
+    message += NativePath(gameName);
     message += "\" (looked in ";
     message += looked;
     message += ")";
@@ -28,5 +28,7 @@ std::string FileErrorMessage(std::string_view what, std::string_view gameName,
         message += ": ";
         message += reason;
     }
+    message += '\n';
+    message += DataFileHint;
     return message;
 }

@@ -7,7 +7,13 @@
 // The game's file name with every '\' read as '/'.
 std::string NativePath(std::string_view gameName);
 
-// "Cannot open file "Images\Ozadje.bmp" (looked in /abs/dir/Images): reason", the message
-// of every error about a file the game asked for.
+// The message of every error about a data file the game asked for:
+//   Cannot open file "Images/Ozadje.bmp" (looked in /abs/dir/Images): reason
+//   DataFileHint
+// with the name spelt as on this system.
 std::string FileErrorMessage(std::string_view what, std::string_view gameName,
                              std::string_view reason);
+
+// Every data file comes with the game, so a missing or broken one means a broken install.
+constexpr std::string_view DataFileHint =
+    "Reinstalling the game, or rebuilding its data, should fix this.";

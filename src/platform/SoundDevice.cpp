@@ -1,6 +1,7 @@
 #include "platform/SoundDevice.h"
 
 #include "platform/Errors.h"
+#include "platform/FileNames.h"
 
 void CheckPlayableFormat(const TWaveFormat& format, std::string_view fileName) {
     const bool pcm = format.FormatTag == WaveFormatPcm;
@@ -10,11 +11,10 @@ void CheckPlayableFormat(const TWaveFormat& format, std::string_view fileName) {
     if (pcm && bits && channels && block && format.SamplesPerSec > 0) {
         return;
     }
-    throw EPlatformError(
-        "Sound file \"" + std::string(fileName) + "\" has a format we cannot play (format tag " +
-        std::to_string(format.FormatTag) + ", " + std::to_string(format.Channels) + " channels, " +
-        std::to_string(format.BitsPerSample) + " bits, " + std::to_string(format.SamplesPerSec) +
-        " Hz, block " + std::to_string(format.BlockAlign) +
-        "); expected 8- or 16-bit PCM, "
-        "1 or 2 channels");
+    throw EPlatformError(FileErrorMessage(
+        "Cannot play sound file", fileName,
+        "its format is format tag " + std::to_string(format.FormatTag) + ", " +
+            std::to_string(format.Channels) + " channels, " + std::to_string(format.BitsPerSample) +
+            " bits, " + std::to_string(format.SamplesPerSec) + " Hz, block " +
+            std::to_string(format.BlockAlign) + "; expected 8- or 16-bit PCM, 1 or 2 channels"));
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A missing or cut-short picture or sound stops the real game at start-up with an error
-# that names the file as the game asked for it; the program keeps running (no crash), and
-# once the error box is dismissed, space closes it with exit code 0. Each case runs in its
+# that names the file (with / as on Linux) and says how to mend it; the program keeps
+# running (no crash), the error box fits the 640-pixel screen, and once it is dismissed,
+# space closes the game with exit code 0. Each case runs in its
 # own copy of the game folder. Usage: missing-files.sh BUILD_DIR (./brenol, Images/,
 # Sounds/).
 set -euo pipefail
@@ -33,11 +34,12 @@ box_gone() {
 }
 
 reported() {
-    grep -F "brenol: " "$game_log" | grep -qF "$name"
+    grep -F "brenol: " "$game_log" | grep -qF "\"$shown\""
 }
 
 for entry in "${cases[@]}"; do
     read -r name change <<<"$entry"
+    shown=${name//\\//}
     echo "--- $name: $change"
     data="$work/data"
     rm -rf "$data"
@@ -53,11 +55,14 @@ for entry in "${cases[@]}"; do
 
     start_game "$data" SDL_AUDIODRIVER=dummy
     poll 20 reported || fail "$name: no error line naming it within 20 s"
-    grep -F "brenol: " "$game_log" | grep -F "$name" | head -n 1
+    grep -F "brenol: " "$game_log"
+    grep -qF "brenol: Reinstalling the game" "$game_log" || fail "$name: no word on mending it"
     game_running || fail "$name: the game ended after its error"
     # The box may not come up (no window yet, or SDL cannot show one): then there is
     # nothing to dismiss.
     if poll 10 box_shown; then
+        width=$(xwininfo -id "$box" | awk '/Width:/ { print $2 }')
+        [ "$width" -le 640 ] || fail "$name: the error box is $width pixels wide"
         xdotool key --window "$box" Return
         poll 10 box_gone || fail "$name: the error box stays after Return"
     fi

@@ -154,7 +154,7 @@ TEST_P(BitmapFileBad, RaisesInvalidGraphicNamingTheFile) {
         FAIL() << "decoded a broken file";
     } catch (const EInvalidGraphic& e) {
         const std::string message = e.what();
-        EXPECT_NE(message.find("Images\\Bad.bmp"), std::string::npos) << message;
+        EXPECT_NE(message.find("Images/Bad.bmp"), std::string::npos) << message;
         EXPECT_NE(message.find(GetParam().Reason), std::string::npos) << message;
     }
 }
@@ -186,7 +186,7 @@ TEST_F(BitmapFileOnDisk, MissingFileNamesItAndTheFolder) {
         FAIL() << "read a missing file";
     } catch (const EFOpenError& e) {
         const std::string message = e.what();
-        EXPECT_NE(message.find("Images\\Nope.bmp"), std::string::npos) << message;
+        EXPECT_NE(message.find("Images/Nope.bmp"), std::string::npos) << message;
         EXPECT_NE(message.find(Folder.File("Images") + ")"), std::string::npos) << message;
     }
 }

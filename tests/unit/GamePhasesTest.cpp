@@ -93,7 +93,7 @@ private:
 TEST_F(TMissingData, AMissingBackgroundIsShownAndThenOnlySpaceOrEscapeClose) {
     App->ShowMainForm();
     ASSERT_EQ(Driver.Errors.size(), 1u);
-    EXPECT_NE(Driver.Errors[0].find("Images\\Ozadje.bmp"), std::string::npos) << Driver.Errors[0];
+    EXPECT_NE(Driver.Errors[0].find("Images/Ozadje.bmp"), std::string::npos) << Driver.Errors[0];
     EXPECT_FALSE(Application->OnIdle);
     Press(VK_LEFT);
     EXPECT_FALSE(App->Terminated());
@@ -234,7 +234,7 @@ TEST_F(TLevelClock, ABackgroundLostBetweenLevelsIsReportedOnce) {
         App->Idle();
     }
     ASSERT_EQ(Driver.Errors.size(), 1u);
-    EXPECT_NE(Driver.Errors[0].find("Images\\Ozadje.bmp"), std::string::npos);
+    EXPECT_NE(Driver.Errors[0].find("Images/Ozadje.bmp"), std::string::npos);
     EXPECT_FALSE(Application->OnIdle);
     Press(VK_SPACE);
     EXPECT_TRUE(App->Terminated());

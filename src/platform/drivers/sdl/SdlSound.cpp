@@ -1,6 +1,7 @@
 #include "platform/drivers/sdl/SdlSound.h"
 
 #include "platform/Errors.h"
+#include "platform/FileNames.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -89,9 +90,11 @@ private:
 std::vector<std::uint8_t> ConvertSound(const TWaveFormat& format,
                                        std::span<const std::uint8_t> data,
                                        const TSdlOutputFormat& output, std::string_view fileName) {
-    const std::string name(fileName);
+    const auto refuse = [fileName](const std::string& reason) {
+        return EPlatformError(FileErrorMessage("Cannot play sound file", fileName, reason));
+    };
     if (format.SamplesPerSec > static_cast<std::uint32_t>(INT_MAX)) {
-        throw EPlatformError("Sound file \"" + name + "\" has a sample rate we cannot play");
+        throw refuse("its sample rate is too high");
     }
     const SDL_AudioFormat from = format.BitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
     // Only whole sample frames; a torn last frame would shift every sample after it.
@@ -100,11 +103,11 @@ std::vector<std::uint8_t> ConvertSound(const TWaveFormat& format,
     if (SDL_BuildAudioCVT(&cvt, from, static_cast<Uint8>(format.Channels),
                           static_cast<int>(format.SamplesPerSec), output.SampleFormat,
                           output.Channels, output.Rate) < 0) {
-        RaiseSdlError("Sound file \"" + name + "\" cannot be converted for the sound device");
+        throw refuse(std::string("it cannot be converted for the sound device: ") + SDL_GetError());
     }
     const std::uint64_t room = std::uint64_t{bytes} * static_cast<std::uint64_t>(cvt.len_mult);
     if (room > MaxConvertedBytes || room > static_cast<std::uint64_t>(INT_MAX)) {
-        throw EPlatformError("Sound file \"" + name + "\" is too long to play");
+        throw refuse("it is too long to play");
     }
     std::vector<std::uint8_t> samples(static_cast<std::size_t>(room));
     if (bytes > 0) {
@@ -117,7 +120,7 @@ std::vector<std::uint8_t> ConvertSound(const TWaveFormat& format,
     cvt.buf = samples.data();
     cvt.len = static_cast<int>(bytes);
     if (SDL_ConvertAudio(&cvt) != 0) {
-        RaiseSdlError("Sound file \"" + name + "\" cannot be converted for the sound device");
+        throw refuse(std::string("it cannot be converted for the sound device: ") + SDL_GetError());
     }
     samples.resize(static_cast<std::size_t>(cvt.len_cvt));
     return samples;

@@ -1,0 +1,52 @@
+// Messages for people: the lines an error box on a 640-pixel screen can hold, and what a
+// data file's error says.
+
+#include "platform/MessageText.h"
+#include "platform/FileNames.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct TWrapCase {
+    const char* Text;
+    std::size_t Columns;
+    const char* Lines;
+};
+
+class TWrapCases : public ::testing::TestWithParam<TWrapCase> {};
+
+TEST_P(TWrapCases, BreaksAtSpacesAndLongPathsAfterASlash) {
+    EXPECT_EQ(WrapText(GetParam().Text, GetParam().Columns), GetParam().Lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TWrapCases,
+    ::testing::Values(TWrapCase{"short enough", 20, "short enough"},
+                      TWrapCase{"one two three four", 9, "one two\nthree\nfour"},
+                      // Lines of its own stay lines, empty ones too.
+                      TWrapCase{"first\n\nthird", 20, "first\n\nthird"},
+                      TWrapCase{"a  b", 20, "a b"},
+                      TWrapCase{"in /home/player/games/brenol/Images", 16,
+                                "in\n/home/player/\ngames/brenol/\nImages"},
+                      // No slash to break after: cut where it must be.
+                      TWrapCase{"abcdefghij", 4, "abcd\nefgh\nij"}, TWrapCase{"", 10, ""}));
+
+TEST(MessageText, EveryLineOfADataFileErrorFitsTheBoxAndSaysHowToMendIt) {
+    const std::string message =
+        FileErrorMessage("Cannot open file", "Images\\Muha1.bmp", "No such file or directory");
+    EXPECT_NE(message.find("\"Images/Muha1.bmp\""), std::string::npos) << message;
+    EXPECT_EQ(message.find('\\'), std::string::npos) << message;
+    EXPECT_NE(message.find(DataFileHint), std::string::npos) << message;
+    const std::string wrapped = WrapText(message + " in a folder " + std::string(200, 'x'));
+    std::size_t at = 0;
+    while (at < wrapped.size()) {
+        const std::size_t end = std::min(wrapped.find('\n', at), wrapped.size());
+        EXPECT_LE(end - at, MessageColumns) << wrapped;
+        at = end + 1;
+    }
+}
+
+} // namespace
