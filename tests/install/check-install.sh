@@ -2,12 +2,17 @@
 # Installs the build into a staging tree (DESTDIR, prefix /usr, so neither the configured
 # prefix nor the build folder is where the game ends up), checks the installed files,
 # then plays the installed launcher from / under Xvfb.
-# Usage: check-install.sh BUILD_DIR WORK_DIR RUN_UNDER_XVFB
+#
+# Usage: check-install.sh BUILD_DIR WORK_DIR RUN_UNDER_XVFB [games SOURCE_DIR]
+# With "games", a plain build of SOURCE_DIR in the Debian games layout is made in WORK_DIR
+# and installed instead: the launcher in games/, the data in share/games/brenol, and the
+# desktop integration still in share/.
 set -euo pipefail
 
 build=$(cd "$1" && pwd)
 work=$2
 run_under_xvfb=$3
+layout=${4:-default}
 here=$(cd "$(dirname "$0")" && pwd)
 
 fail() {
@@ -17,13 +22,25 @@ fail() {
 
 rm -rf "$work"
 mkdir -p "$work"
+bindir=bin
+datadir=share
+if [ "$layout" = games ]; then
+    bindir=games
+    datadir=share/games
+    build=$work/build
+    # A packager's plain build: no build type, no presets, only the game and its data.
+    cmake -S "$5" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None -DBRENOL_TESTS=OFF \
+        -DBRENOL_BENCH=OFF -DCMAKE_INSTALL_BINDIR=$bindir -DCMAKE_INSTALL_DATADIR=$datadir \
+        >"$work/configure.log" || { cat "$work/configure.log"; fail "configure"; }
+    cmake --build "$build" >"$work/build.log" || { tail -n 30 "$work/build.log"; fail "build"; }
+fi
 stage=$work/stage
 DESTDIR=$stage cmake --install "$build" --prefix /usr >"$work/install.log" \
     || { cat "$work/install.log"; fail "cmake --install"; }
 root=$stage/usr
 
 id=io.github.brenol.Brenol
-for f in bin/brenol libexec/brenol/brenol; do
+for f in $bindir/brenol libexec/brenol/brenol; do
     [ -x "$root/$f" ] || fail "$f is missing or not executable"
 done
 for f in share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/man/man6/brenol.6; do
@@ -38,14 +55,20 @@ done
 
 # Every picture and sound the build made is installed, and nothing else.
 for dir in Images Sounds; do
-    expected=$(find "$build/$dir" -mindepth 1 ! -name brenol-icon.bmp -printf '%P\n' | sort)
-    installed=$(find "$root/share/brenol/$dir" -mindepth 1 -printf '%P\n' | sort)
+    expected=$(find "$build/$dir" -mindepth 1 -printf '%P\n' | sort)
+    installed=$(find "$root/$datadir/brenol/$dir" -mindepth 1 -printf '%P\n' | sort)
     [ -n "$expected" ] || fail "the build has no $dir"
-    [ "$expected" = "$installed" ] || fail "share/brenol/$dir holds '$installed', not '$expected'"
+    [ "$expected" = "$installed" ] || fail "$datadir/brenol/$dir holds '$installed', not '$expected'"
 done
 
 # The installed files, checked together: the metainfo's launchable, icon and desktop entry.
 desktop-file-validate "$root/share/applications/$id.desktop" || fail "desktop-file-validate"
 appstreamcli validate-tree --strict --no-net "$stage" || fail "appstreamcli validate-tree"
 
-"$run_under_xvfb" "$here/play-installed.sh" "$root/bin/brenol" "$work"
+# Only the game's own data moves in the games layout.
+if [ "$layout" = games ]; then
+    leftovers=$(find "$root/share/games" -mindepth 1 -maxdepth 1 ! -name brenol -printf '%P\n')
+    [ -z "$leftovers" ] || fail "share/games holds more than the game's data: $leftovers"
+fi
+
+"$run_under_xvfb" "$here/play-installed.sh" "$root/$bindir/brenol" "$work"

@@ -131,8 +131,7 @@ TEST(Assets, EveryPictureIsEightBitWithTheBackgroundsPalette) {
     const TPicture background = LoadPicture("Ozadje.bmp");
     ASSERT_EQ(background.Width, 640);
     ASSERT_EQ(background.Height, 480);
-    std::vector<std::string> names(Sprites.begin(), Sprites.end());
-    names.push_back("brenol-icon.bmp");
+    const std::vector<std::string> names(Sprites.begin(), Sprites.end());
     for (const std::string& name : names) {
         const TPicture picture = LoadPicture(name);
         ASSERT_EQ(picture.Palette.size(), background.Palette.size()) << name;
@@ -147,16 +146,34 @@ TEST(Assets, EveryPictureIsEightBitWithTheBackgroundsPalette) {
 TEST(Assets, IndexZeroIsTransparencyOnly) {
     const TPicture background = LoadPicture("Ozadje.bmp");
     EXPECT_EQ(std::count(background.Pixels.begin(), background.Pixels.end(), 0), 0);
-    const TPicture icon = LoadPicture("brenol-icon.bmp");
-    EXPECT_EQ(icon.Width, 64);
-    EXPECT_EQ(icon.Height, 64);
-    EXPECT_EQ(std::count(icon.Pixels.begin(), icon.Pixels.end(), 0), 0);
     for (const char* name : Sprites) {
         const TPicture sprite = LoadPicture(name);
         ASSERT_FALSE(sprite.Pixels.empty()) << name;
         // Each sprite is a shape on a see-through ground.
         EXPECT_GT(sprite.CountOpaque(), 0) << name;
         EXPECT_LT(sprite.CountOpaque(), sprite.Width * sprite.Height) << name;
+    }
+}
+
+// A desktop icon at every size, and nothing in the file that changes from build to build.
+TEST(Assets, IconsArePngsOfTheirSizeWithOnlyImageChunks) {
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        const std::string name = std::to_string(size) + "x" + std::to_string(size);
+        const std::vector<std::uint8_t> b =
+            ReadAll(std::string(BRENOL_DATA_DIR) + "/icons/" + name + "/brenol.png");
+        ASSERT_GT(b.size(), 33u) << name;
+        EXPECT_EQ(std::string(b.begin() + 1, b.begin() + 4), "PNG") << name;
+        const auto big32 = [&b](std::size_t at) {
+            return std::uint32_t{b.at(at)} << 24 | std::uint32_t{b.at(at + 1)} << 16 |
+                   std::uint32_t{b.at(at + 2)} << 8 | b.at(at + 3);
+        };
+        EXPECT_EQ(big32(16), static_cast<std::uint32_t>(size)) << name;
+        EXPECT_EQ(big32(20), static_cast<std::uint32_t>(size)) << name;
+        for (std::size_t at = 8; at + 8 <= b.size(); at += 12 + big32(at)) {
+            const std::string type(b.begin() + static_cast<std::ptrdiff_t>(at) + 4,
+                                   b.begin() + static_cast<std::ptrdiff_t>(at) + 8);
+            EXPECT_TRUE(type == "IHDR" || type == "IDAT" || type == "IEND") << name << ": " << type;
+        }
     }
 }
 
@@ -208,6 +225,7 @@ TEST(Assets, MouthMaskCoversTheOpenBeakOnly) {
                     }
                 }
                 if (!nearBeak && stray++ == 0) {
+                    // g++ 12 at -O3: a false -Wrestrict here (GCC bug 105329).
                     firstStray = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
                 }
                 gape += bird.Opaque(x, by) ? 0 : 1;

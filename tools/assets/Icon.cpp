@@ -3,6 +3,10 @@
 #include "Bird.h"
 #include "Scenery.h"
 
+#include "png/PngFile.h"
+
+#include <string>
+
 TCanvas DrawIcon(const TPalette& palette) {
     constexpr int Size = 64;
     TCanvas icon(Size, Size);
@@ -22,4 +26,24 @@ TCanvas DrawIcon(const TPalette& palette) {
     const double scale = 1.18;
     icon.Blit(DrawBird(palette, {TWings::Up, false}, Size, Size, scale, {1.0, 4.0}), 0, 0);
     return icon;
+}
+
+void WriteIcons(const std::filesystem::path& folder, const TCanvas& icon, const TPalette& palette) {
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        TPngPicture picture;
+        picture.Width = picture.Height = size;
+        picture.Alpha = true;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const std::uint8_t index =
+                    icon.At(x * icon.Width() / size, y * icon.Height() / size);
+                const TRgb colour = palette.Colours()[index];
+                const std::uint8_t alpha = index == Transparent ? 0 : 255;
+                picture.Pixels.insert(picture.Pixels.end(), {colour.R, colour.G, colour.B, alpha});
+            }
+        }
+        const std::string name = std::to_string(size) + "x" + std::to_string(size);
+        std::filesystem::create_directories(folder / name);
+        WritePng((folder / name / "brenol.png").string(), picture);
+    }
 }

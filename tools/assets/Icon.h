@@ -4,4 +4,10 @@
 #include "Canvas.h"
 #include "Palette.h"
 
+#include <filesystem>
+
 TCanvas DrawIcon(const TPalette& palette);
+
+// The icon at every size desktops ask for, as folder/NxN/brenol.png, scaled by whole pixels
+// with no smoothing.
+void WriteIcons(const std::filesystem::path& folder, const TCanvas& icon, const TPalette& palette);

@@ -44,7 +44,6 @@ void WriteAssets(const std::filesystem::path& out) {
     image("Cas.bmp", DrawLabel(palette, "TIME"));
     image("Tocke.bmp", DrawLabel(palette, "SCORE"));
     image("Stopnja.bmp", DrawLevelLabel(palette));
-    image("brenol-icon.bmp", DrawIcon(palette));
 
     const auto sound = [&](const char* name, const auto& samples) {
         WriteSound((sounds / name).string(), samples);
@@ -53,6 +52,8 @@ void WriteAssets(const std::filesystem::path& out) {
     sound("Drek.snd", DroppingSound());
     sound("Tocka.snd", PointSound());
     sound("Opozorilo.snd", WarningSound());
+
+    WriteIcons(out / "icons", DrawIcon(palette), palette);
 }
 
 void WritePreviews(const std::string& path) {

@@ -1,9 +1,9 @@
 #include "Shot.h"
 
 #include "platform/Surface.h"
+#include "png/PngFile.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <fstream>
 #include <stdexcept>
@@ -20,12 +20,6 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
     Put16(out, value >> 16);
 }
 
-void Put32BigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        out.push_back(static_cast<std::uint8_t>(value >> shift));
-    }
-}
-
 bool EndsWithPng(const std::string& name) {
     if (name.size() < 4) {
         return false;
@@ -36,45 +30,24 @@ bool EndsWithPng(const std::string& name) {
     return tail == ".png";
 }
 
-void PngChunk(std::vector<std::uint8_t>& out, const char* type,
-              const std::vector<std::uint8_t>& data) {
-    Put32BigEndian(out, static_cast<std::uint32_t>(data.size()));
-    const std::size_t start = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data.begin(), data.end());
-    Put32BigEndian(out, Crc32(out.data() + start, out.size() - start));
+// The picture in RGB, as the PNG holds it.
+TPngPicture RgbPicture(const TSurface& surface, const TPaletteEntries& palette) {
+    TPngPicture picture;
+    picture.Width = surface.Width();
+    picture.Height = surface.Height();
+    picture.Pixels.reserve(static_cast<std::size_t>(picture.Width) * picture.Height * 3);
+    for (std::int32_t row = 0; row < picture.Height; ++row) {
+        const std::uint8_t* line =
+            surface.Pixels() + static_cast<std::size_t>(row) * surface.Pitch();
+        for (std::int32_t x = 0; x < picture.Width; ++x) {
+            const TPaletteEntry& entry = palette[line[x]];
+            picture.Pixels.insert(picture.Pixels.end(), {entry.Red, entry.Green, entry.Blue});
+        }
+    }
+    return picture;
 }
 
 } // namespace
-
-std::uint32_t Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc) {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t n = 0; n < 256; ++n) {
-            std::uint32_t c = n;
-            for (int k = 0; k < 8; ++k) {
-                c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            }
-            t[n] = c;
-        }
-        return t;
-    }();
-    crc = ~crc;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    }
-    return ~crc;
-}
-
-std::uint32_t Adler32(const std::uint8_t* data, std::size_t size) {
-    std::uint32_t a = 1;
-    std::uint32_t b = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        a = (a + data[i]) % 65521;
-        b = (b + a) % 65521;
-    }
-    return (b << 16) | a;
-}
 
 std::vector<std::uint8_t> EncodeBmp(const TSurface& surface, const TPaletteEntries& palette) {
     const auto width = static_cast<std::uint32_t>(surface.Width());
@@ -114,54 +87,13 @@ std::vector<std::uint8_t> EncodeBmp(const TSurface& surface, const TPaletteEntri
     return out;
 }
 
-std::vector<std::uint8_t> EncodePng(const TSurface& surface, const TPaletteEntries& palette) {
-    const auto width = static_cast<std::uint32_t>(surface.Width());
-    const auto height = static_cast<std::uint32_t>(surface.Height());
-    std::vector<std::uint8_t> raw;
-    raw.reserve((width * 3 + 1) * height);
-    const std::uint8_t* pixels = surface.Pixels();
-    for (std::uint32_t row = 0; row < height; ++row) {
-        raw.push_back(0); // filter: none
-        const std::uint8_t* line = pixels + static_cast<std::size_t>(row) * surface.Pitch();
-        for (std::uint32_t x = 0; x < width; ++x) {
-            const TPaletteEntry& entry = palette[line[x]];
-            raw.push_back(entry.Red);
-            raw.push_back(entry.Green);
-            raw.push_back(entry.Blue);
-        }
-    }
-
-    // zlib with stored blocks: no compressor needed, and any viewer reads it.
-    std::vector<std::uint8_t> zlib{0x78, 0x01};
-    constexpr std::size_t maxBlock = 65535;
-    std::size_t offset = 0;
-    do {
-        const std::size_t size = std::min(maxBlock, raw.size() - offset);
-        const bool last = offset + size == raw.size();
-        zlib.push_back(last ? 1 : 0);
-        Put16(zlib, static_cast<std::uint32_t>(size));
-        Put16(zlib, static_cast<std::uint32_t>(~size & 0xFFFF));
-        zlib.insert(zlib.end(), raw.begin() + static_cast<std::ptrdiff_t>(offset),
-                    raw.begin() + static_cast<std::ptrdiff_t>(offset + size));
-        offset += size;
-    } while (offset < raw.size());
-    Put32BigEndian(zlib, Adler32(raw.data(), raw.size()));
-
-    std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<std::uint8_t> header;
-    Put32BigEndian(header, width);
-    Put32BigEndian(header, height);
-    header.insert(header.end(), {8, 2, 0, 0, 0}); // 8-bit RGB, no interlace
-    PngChunk(out, "IHDR", header);
-    PngChunk(out, "IDAT", zlib);
-    PngChunk(out, "IEND", {});
-    return out;
-}
-
 void WriteShot(const std::string& fileName, const TSurface& surface,
                const TPaletteEntries& palette) {
-    const std::vector<std::uint8_t> bytes =
-        EndsWithPng(fileName) ? EncodePng(surface, palette) : EncodeBmp(surface, palette);
+    if (EndsWithPng(fileName)) {
+        WritePng(fileName, RgbPicture(surface, palette));
+        return;
+    }
+    const std::vector<std::uint8_t> bytes = EncodeBmp(surface, palette);
     std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));

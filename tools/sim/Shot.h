@@ -14,9 +14,5 @@ class TSurface;
 void WriteShot(const std::string& fileName, const TSurface& surface,
                const TPaletteEntries& palette);
 
-// The files' bytes, for writing and for tests.
+// The BMP file's bytes.
 std::vector<std::uint8_t> EncodeBmp(const TSurface& surface, const TPaletteEntries& palette);
-std::vector<std::uint8_t> EncodePng(const TSurface& surface, const TPaletteEntries& palette);
-
-std::uint32_t Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0);
-std::uint32_t Adler32(const std::uint8_t* data, std::size_t size);
