@@ -40,11 +40,6 @@ std::int32_t ClockAfter(std::int32_t clock, std::int32_t ms) {
                                      static_cast<std::uint32_t>(ms));
 }
 
-std::int32_t Saturate(std::int64_t value) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
-
 // Positions and speeds have no limit, but they must not overflow.
 std::int32_t Add(std::int32_t a, std::int32_t b) {
     return Saturate(std::int64_t{a} + b);

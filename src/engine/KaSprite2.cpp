@@ -1,23 +1,17 @@
 #include "engine/KaSprite2.h"
 
 #include "platform/Bitmap.h"
+#include "platform/Round.h"
 
 #include <algorithm>
 #include <limits>
 
 namespace {
 
-constexpr std::int64_t Int32Min = std::numeric_limits<std::int32_t>::min();
-constexpr std::int64_t Int32Max = std::numeric_limits<std::int32_t>::max();
-
-std::int32_t ToInt32(std::int64_t value) {
-    return static_cast<std::int32_t>(std::clamp(value, Int32Min, Int32Max));
-}
-
 // (x, y, x + w, y + h) without overflow: an edge past the int32 range lies off every
 // surface anyway, so it is cut at the range's end.
 TRect RectOf(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
-    return TRect{x, y, ToInt32(std::int64_t{x} + w), ToInt32(std::int64_t{y} + h)};
+    return TRect{x, y, Saturate(std::int64_t{x} + w), Saturate(std::int64_t{y} + h)};
 }
 
 TRect WholeOf(const TSaveRect& save) {

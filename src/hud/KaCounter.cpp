@@ -1,6 +1,7 @@
 #include "hud/KaCounter.h"
 
 #include "platform/Bitmap.h"
+#include "platform/Round.h"
 
 #include <algorithm>
 #include <limits>
@@ -9,13 +10,6 @@ namespace {
 
 constexpr std::int32_t GlyphCount = 11;
 constexpr std::size_t MinusGlyph = 10;
-
-// Cell geometry is computed in 64 bits and pinned to what a rectangle can hold, so that
-// no setting, however odd, overflows.
-std::int32_t Saturate(std::int64_t value) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
 
 // Length of the decimal text of value, minus sign included.
 std::int32_t TextLength(std::int32_t value) {
@@ -60,6 +54,8 @@ void TKaCounter::LoadDigits(TDirectDraw& directDraw, std::string_view fileName) 
     ResizeSprite();
 }
 
+// Cell geometry is computed in 64 bits and saturated to what a rectangle can hold, so that
+// no setting, however odd, overflows.
 std::int32_t TKaCounter::CellLeft(std::int32_t k) const {
     return Saturate(std::int64_t{k} * (std::int64_t{GlyphWidth} + Spacing));
 }

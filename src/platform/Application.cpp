@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 
 #include "platform/Form.h"
+#include "platform/VirtualKeys.h"
 
 #include <cstdio>
 #include <string>
@@ -48,7 +49,8 @@ void TApplication::Dispatch(const TMessage& message) {
             Guarded([&] {
                 std::uint16_t key = message.Key;
                 const TKeyboard& keys = PlatformDriver.Keyboard();
-                const TShiftState shift{keys.IsDown(16), keys.IsDown(18), keys.IsDown(17)};
+                const TShiftState shift{keys.IsDown(VK_SHIFT), keys.IsDown(VK_MENU),
+                                        keys.IsDown(VK_CONTROL)};
                 // Copied: a handler may replace itself while it runs.
                 const TKeyEvent handler = Main->OnKeyDown;
                 handler(Main.get(), key, shift);

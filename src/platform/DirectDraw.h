@@ -9,8 +9,6 @@
 #include <cstdint>
 #include <memory>
 
-class TDirectDrawPalette;
-
 using THandle = std::uintptr_t;
 
 class TDirectDraw {
@@ -34,13 +32,4 @@ public:
 
 private:
     TDisplay& Display;
-};
-
-class TDirectDrawPalette {
-public:
-    explicit TDirectDrawPalette(const TPaletteEntries& entries) : Entries(entries) {}
-    const TPaletteEntries& GetEntries() const { return Entries; }
-
-private:
-    TPaletteEntries Entries;
 };

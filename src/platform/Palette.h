@@ -1,4 +1,5 @@
 #pragma once
+// The 256 colours of the 8-bit display, and the palette object made of them.
 
 #include <array>
 #include <cstdint>
@@ -13,3 +14,13 @@ struct TPaletteEntry {
 };
 
 using TPaletteEntries = std::array<TPaletteEntry, 256>;
+
+// What the display object makes of entries and the visible surface shows them through.
+class TDirectDrawPalette {
+public:
+    explicit TDirectDrawPalette(const TPaletteEntries& entries) : Entries(entries) {}
+    const TPaletteEntries& GetEntries() const { return Entries; }
+
+private:
+    TPaletteEntries Entries;
+};

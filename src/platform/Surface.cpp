@@ -1,8 +1,8 @@
 #include "platform/Surface.h"
 
 #include "platform/Bitmap.h"
-#include "platform/DirectDraw.h"
 #include "platform/Display.h"
+#include "platform/Palette.h"
 
 #include <algorithm>
 #include <cstring>

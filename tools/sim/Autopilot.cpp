@@ -22,11 +22,6 @@ constexpr std::int32_t Horizon = 110;
 constexpr std::int32_t PeckFrames = 3;
 constexpr std::int32_t ScreenHeight = 480;
 
-std::int32_t Clamp32(std::int64_t value) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
-
 TPoint PathAt(const TFly& fly, double phase) {
     TPoint point;
     fly.PathPoint(phase, point.X, point.Y);
@@ -35,8 +30,8 @@ TPoint PathAt(const TFly& fly, double phase) {
 
 // One move of the bird with no key acting, as MoveBird makes it.
 void CoastBird(TPoint& bird, TPoint& speed, std::int32_t ground) {
-    std::int32_t nx = Clamp32(std::int64_t{bird.X} + speed.X);
-    std::int32_t ny = Clamp32(std::int64_t{bird.Y} + speed.Y);
+    std::int32_t nx = Saturate(std::int64_t{bird.X} + speed.X);
+    std::int32_t ny = Saturate(std::int64_t{bird.Y} + speed.Y);
     if (bird.Y == ground && ny >= bird.Y) {
         nx = bird.X;
         ny = bird.Y;
@@ -220,7 +215,7 @@ bool TAutopilot::PeckWillCatch(const TForm1& form, std::int32_t ground) const {
     for (std::int32_t frame = 0; frame < PeckFrames; ++frame) {
         CoastBird(bird, speed, ground);
     }
-    const TPoint mouth{bird.X, Clamp32(std::int64_t{bird.Y} + 4)};
+    const TPoint mouth{bird.X, Saturate(std::int64_t{bird.Y} + 4)};
     for (const std::int32_t k : Slots) {
         const TForecast& forecast = Forecasts[static_cast<std::size_t>(k)];
         const TPoint fly = forecast.Points[PeckFrames - 1];

@@ -7,7 +7,7 @@
 // what the game played from start to the run's end (quit, the script's end or a failure)
 // is mixed into a WAV file, to listen to a scenario.
 
-#include "Script.h"
+#include "Simulator.h"
 
 #include "platform/drivers/headless/HeadlessMixer.h"
 

@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/Form.h"
 #include "platform/MessageText.h"
+#include "platform/VirtualKeys.h"
 #include "platform/drivers/sdl/SdlKeys.h"
 #include "platform/drivers/sdl/SdlSound.h"
 
@@ -23,8 +24,6 @@ struct TSdlDriver::TPendingEvent {
 namespace {
 
 constexpr std::uint64_t NanosPerSecond = 1000000000;
-constexpr std::uint16_t KeyShift = 16;
-constexpr std::uint16_t KeyAlt = 18;
 constexpr const char* NoDisplay = "no display: neither DISPLAY nor WAYLAND_DISPLAY names one "
                                   "(SDL_VIDEODRIVER picks a video driver by name)";
 // A few wake-ups at most: a late tick change is met by the next one.
@@ -199,7 +198,7 @@ bool TSdlDriver::Translate(const TPendingEvent& pending, TMessage& message) {
         if (codes.State == 0) {
             return false;
         }
-        const bool shared = codes.State == KeyShift || codes.State == KeyAlt;
+        const bool shared = codes.State == VK_SHIFT || codes.State == VK_MENU;
         if (!shared || !OtherSideDown(scancode)) {
             Keys.Release(codes.State);
         }

@@ -6,22 +6,6 @@
 
 namespace {
 
-constexpr std::uint16_t KeyBackspace = 8;
-constexpr std::uint16_t KeyTab = 9;
-constexpr std::uint16_t KeyReturn = 13;
-constexpr std::uint16_t KeyShift = 16;
-constexpr std::uint16_t KeyAlt = 18;
-constexpr std::uint16_t KeyPause = 19;
-constexpr std::uint16_t KeyPageUp = 33;
-constexpr std::uint16_t KeyPageDown = 34;
-constexpr std::uint16_t KeyEnd = 35;
-constexpr std::uint16_t KeyHome = 36;
-constexpr std::uint16_t KeyInsert = 45;
-constexpr std::uint16_t KeyDelete = 46;
-constexpr std::uint16_t KeyDigit0 = 48;
-constexpr std::uint16_t KeyLetterA = 65;
-constexpr std::uint16_t KeyF1 = 112;
-
 TKeyCodes Same(std::uint16_t key) {
     return {key, key};
 }
@@ -30,18 +14,18 @@ TKeyCodes Same(std::uint16_t key) {
 
 TKeyCodes KeyCodesOfScancode(int scancode) {
     if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
-        return Same(static_cast<std::uint16_t>(KeyLetterA + (scancode - SDL_SCANCODE_A)));
+        return Same(static_cast<std::uint16_t>(VK_A + (scancode - SDL_SCANCODE_A)));
     }
     // SDL counts the digit row from 1 to 9 and then 0.
     if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) {
-        return Same(static_cast<std::uint16_t>(KeyDigit0 + 1 + (scancode - SDL_SCANCODE_1)));
+        return Same(static_cast<std::uint16_t>(VK_0 + 1 + (scancode - SDL_SCANCODE_1)));
     }
     if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) {
-        return Same(static_cast<std::uint16_t>(KeyF1 + (scancode - SDL_SCANCODE_F1)));
+        return Same(static_cast<std::uint16_t>(VK_F1 + (scancode - SDL_SCANCODE_F1)));
     }
     switch (scancode) {
     case SDL_SCANCODE_0:
-        return Same(KeyDigit0);
+        return Same(VK_0);
     case SDL_SCANCODE_LEFT:
         return Same(VK_LEFT);
     case SDL_SCANCODE_UP:
@@ -56,25 +40,25 @@ TKeyCodes KeyCodesOfScancode(int scancode) {
         return Same(VK_ESCAPE);
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER:
-        return Same(KeyReturn);
+        return Same(VK_RETURN);
     case SDL_SCANCODE_BACKSPACE:
-        return Same(KeyBackspace);
+        return Same(VK_BACK);
     case SDL_SCANCODE_TAB:
-        return Same(KeyTab);
+        return Same(VK_TAB);
     case SDL_SCANCODE_PAUSE:
-        return Same(KeyPause);
+        return Same(VK_PAUSE);
     case SDL_SCANCODE_PAGEUP:
-        return Same(KeyPageUp);
+        return Same(VK_PRIOR);
     case SDL_SCANCODE_PAGEDOWN:
-        return Same(KeyPageDown);
+        return Same(VK_NEXT);
     case SDL_SCANCODE_END:
-        return Same(KeyEnd);
+        return Same(VK_END);
     case SDL_SCANCODE_HOME:
-        return Same(KeyHome);
+        return Same(VK_HOME);
     case SDL_SCANCODE_INSERT:
-        return Same(KeyInsert);
+        return Same(VK_INSERT);
     case SDL_SCANCODE_DELETE:
-        return Same(KeyDelete);
+        return Same(VK_DELETE);
     case SDL_SCANCODE_LCTRL:
         return {VK_LCONTROL, VK_CONTROL};
     case SDL_SCANCODE_RCTRL:
@@ -83,10 +67,10 @@ TKeyCodes KeyCodesOfScancode(int scancode) {
     // key down while either side is.
     case SDL_SCANCODE_LSHIFT:
     case SDL_SCANCODE_RSHIFT:
-        return Same(KeyShift);
+        return Same(VK_SHIFT);
     case SDL_SCANCODE_LALT:
     case SDL_SCANCODE_RALT:
-        return Same(KeyAlt);
+        return Same(VK_MENU);
     default:
         return {};
     }

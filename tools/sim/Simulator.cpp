@@ -1,4 +1,4 @@
-#include "Script.h"
+#include "Simulator.h"
 
 #include "Shot.h"
 #include "StateDump.h"
