@@ -8,7 +8,7 @@
 #include "platform/Application.h"
 #include "platform/PaletteExpand.h"
 #include "platform/VirtualKeys.h"
-#include "platform/drivers/headless/HeadlessDriver.h"
+#include "platform/drivers/headless/HeadlessRig.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,35 +22,21 @@ namespace {
 constexpr std::size_t FramePixels = 640 * 480;
 
 // The real game in the build folder's data, at the first intro.
-class TGameRun {
+class TGameRun : public THeadlessRig {
 public:
-    TGameRun() : Directory(std::filesystem::current_path()) {
-        std::filesystem::current_path(BRENOL_DATA_DIR);
-        App = std::make_unique<TApplication>(Driver);
-        Application = App.get();
-        Form1 = App->CreateForm<TForm1>();
-        App->ShowMainForm();
+    TGameRun() {
+        App.CreateForm(Form1);
+        App.ShowMainForm();
     }
-    ~TGameRun() {
-        App.reset();
-        Application = nullptr;
-        Form1 = nullptr;
-        std::filesystem::current_path(Directory);
-    }
-    TGameRun(const TGameRun&) = delete;
-    TGameRun& operator=(const TGameRun&) = delete;
-
-    THeadlessDriver Driver;
-    std::unique_ptr<TApplication> App;
 
 private:
-    std::filesystem::path Directory;
+    TCurrentFolder Folder{BRENOL_DATA_DIR};
 };
 
 void BM_StartUpToFirstIntro(benchmark::State& state) {
     for (auto _ : state) {
         TGameRun run;
-        run.App->Idle();
+        run.Step();
         benchmark::DoNotOptimize(Form1->LevelCounter.get());
     }
 }
@@ -73,13 +59,12 @@ void BM_Level10Frame(benchmark::State& state) {
     game.CreateFlies();
     // Long enough that the level clock never runs out while we measure.
     game.TimeLimit[10] = 1000000000;
-    run.App->Idle();
+    run.Step();
     run.Driver.KeyDown(VK_SPACE);
-    run.App->ProcessMessages();
-    // 34 ms of clock a call: every call plays one frame.
+    run.Step();
+    // 34 ms of clock a step: every step plays one frame.
     for (auto _ : state) {
-        run.Driver.Advance(34);
-        run.App->Idle();
+        run.Step(34);
     }
     state.SetItemsProcessed(state.iterations());
 }

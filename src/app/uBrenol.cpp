@@ -83,6 +83,9 @@ TForm1::TForm1(TApplication& application) : TForm(application) {
 
 TForm1::~TForm1() {
     FreeGame();
+    if (Form1 == this) {
+        Form1 = nullptr;
+    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -89,20 +89,27 @@ bool TApplication::Idle() {
     return done;
 }
 
+bool TApplication::Step() {
+    if (!ProcessMessages()) {
+        return false;
+    }
+    const bool done = Idle();
+    if (Ended) {
+        return false;
+    }
+    if (done) {
+        // What the game drew straight onto the visible surface is shown before we sleep.
+        PlatformDriver.Display().PresentIfChanged();
+        PlatformDriver.WaitMessage();
+    } else {
+        PlatformDriver.YieldIdle();
+    }
+    return !Ended;
+}
+
 void TApplication::Run() {
     ShowMainForm();
-    while (ProcessMessages()) {
-        const bool done = Idle();
-        if (Ended) {
-            break;
-        }
-        if (done) {
-            // What the game drew straight onto the visible surface is shown before we sleep.
-            PlatformDriver.Display().PresentIfChanged();
-            PlatformDriver.WaitMessage();
-        } else {
-            PlatformDriver.YieldIdle();
-        }
+    while (Step()) {
     }
 }
 

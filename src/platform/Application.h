@@ -25,8 +25,15 @@ public:
         AdoptForm(std::move(form));
         return raw;
     }
-    // Shows the main form and dispatches messages until the main form is closed.
+    // The same, naming the new form in reference, as the program's global form variable.
+    template <class T> T* CreateForm(T*& reference) { return reference = CreateForm<T>(); }
+    // Shows the main form and steps the loop until the main form is closed.
     void Run();
+    // One turn of the message loop: every waiting message is dispatched, the idle handler
+    // is called once, and then, if it is done, what was drawn on the visible surface is
+    // shown and the loop waits for a message; if it is not, the driver yields briefly.
+    // False once the loop has ended.
+    bool Step();
 
     // At most one handler, or none. With its done flag left false the loop calls it again
     // at once instead of waiting for a message.
@@ -36,7 +43,7 @@ public:
     TDriver& Driver() const { return PlatformDriver; }
     TRandom& RandomGenerator() { return Generator; }
 
-    // The pieces of Run, for a driver that runs the loop step by step.
+    // The pieces of Step, for the tests of the loop itself.
     void ShowMainForm();
     // Dispatches every waiting message; false once the loop has ended.
     bool ProcessMessages();

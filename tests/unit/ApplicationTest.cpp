@@ -1,7 +1,7 @@
 // The message loop: one idle handler or none and its done flag, key-down messages to the
 // main form, closing, and errors caught by the default error handler.
 
-#include "HeadlessApp.h"
+#include "platform/drivers/headless/HeadlessRig.h"
 
 #include "platform/Form.h"
 #include "platform/Platform.h"
@@ -56,7 +56,7 @@ public:
 
 class TMessageLoop : public ::testing::Test {
 protected:
-    THeadlessApp Rig;
+    THeadlessRig Rig;
     TProbeForm* Form = Rig.App.CreateForm<TProbeForm>();
 };
 
@@ -125,6 +125,31 @@ TEST_F(TMessageLoop, ErrorsAreShownAndTheLoopGoesOn) {
     EXPECT_EQ(Rig.Driver.Errors,
               (std::vector<std::string>{"thrown by a key handler", "thrown by an idle handler"}));
     EXPECT_FALSE(Rig.App.Terminated());
+}
+
+// A step: every waiting message first, then the idle handler once, then a wait only when
+// the handler is done; the loop that Run and the simulator turn.
+TEST_F(TMessageLoop, AStepDispatchesTheMessagesThenIdlesOnceThenWaitsIfDone) {
+    Rig.App.ShowMainForm();
+    Rig.App.OnIdle = TIdleEvent(Form, &TProbeForm::IdleAgain);
+    Rig.Driver.KeyDown(VK_LEFT);
+    Rig.Driver.KeyDown(VK_RIGHT);
+    EXPECT_TRUE(Rig.App.Step());
+    EXPECT_EQ(Form->Keys, (std::vector<std::uint16_t>{VK_LEFT, VK_RIGHT}));
+    EXPECT_EQ(Form->IdleCalls, 1);
+    EXPECT_EQ(Rig.Driver.Yields, 1u);
+    EXPECT_EQ(Rig.Driver.Waits, 0u);
+
+    Rig.App.OnIdle = TIdleEvent(Form, &TProbeForm::IdleDone);
+    EXPECT_TRUE(Rig.App.Step());
+    EXPECT_EQ(Form->IdleCalls, 2);
+    EXPECT_EQ(Rig.Driver.Waits, 1u);
+
+    // The end comes with the messages: no idle call after it.
+    Rig.Driver.KeyDown(VK_ESCAPE);
+    EXPECT_FALSE(Rig.App.Step());
+    EXPECT_EQ(Form->IdleCalls, 2);
+    EXPECT_FALSE(Rig.Step()) << "a loop that has ended takes no more steps";
 }
 
 TEST_F(TMessageLoop, RunReturnsWhenTheMainFormCloses) {

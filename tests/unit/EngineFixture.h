@@ -7,9 +7,9 @@
 #include "platform/DirectDraw.h"
 #include "platform/Surface.h"
 
-#include "HeadlessApp.h"
 #include "TestBmp.h"
 #include "TestFolder.h"
+#include "platform/drivers/headless/HeadlessRig.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +71,7 @@ inline void PaintReference(TPixels& screen, std::int32_t screenWidth, std::int32
     }
 }
 
-class TEngineFixture : public ::testing::Test, protected THeadlessApp {
+class TEngineFixture : public ::testing::Test, protected THeadlessRig {
 protected:
     static constexpr std::int32_t ScreenWidth = 32;
     static constexpr std::int32_t ScreenHeight = 24;

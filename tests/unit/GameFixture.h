@@ -10,40 +10,31 @@
 #include "platform/Application.h"
 #include "platform/Platform.h"
 #include "platform/VirtualKeys.h"
-#include "platform/drivers/headless/HeadlessDriver.h"
+#include "platform/drivers/headless/HeadlessRig.h"
 #include "sound/KaSound.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
-class TGameFixture : public ::testing::Test {
+class TGameFixture : public ::testing::Test, protected THeadlessRig {
 protected:
     void SetUp() override {
-        OldDirectory = std::filesystem::current_path();
-        std::filesystem::current_path(DataDirectory());
-        App = std::make_unique<TApplication>(Driver);
-        Application = App.get();
-        Form1 = Game = App->CreateForm<TForm1>();
+        Folder.emplace(DataDirectory());
+        Game = App.CreateForm(Form1);
         Driver.SetSeed(1);
-    }
-
-    void TearDown() override {
-        App.reset();
-        Application = nullptr;
-        Form1 = nullptr;
-        std::filesystem::current_path(OldDirectory);
     }
 
     virtual std::filesystem::path DataDirectory() const { return BRENOL_DATA_DIR; }
 
     // Start-up, the first intro and space: the game is ready to play its first frame.
     void StartPlaying() {
-        App->ShowMainForm();
+        App.ShowMainForm();
         ASSERT_TRUE(Driver.Errors.empty()) << Driver.Errors.front();
-        App->Idle();
+        App.Idle();
         Press(VK_SPACE);
         ASSERT_EQ(Application->OnIdle, TIdleEvent(Game, &TForm1::PlayFrame));
     }
@@ -51,16 +42,13 @@ protected:
     void Press(std::uint16_t key) {
         Driver.KeyDown(key);
         Driver.KeyUp(key);
-        App->ProcessMessages();
+        App.ProcessMessages();
     }
 
-    // Advances the clock until the next frame has been played.
+    // Steps the loop a millisecond at a time until the next frame has been played.
     void PlayFrame() {
         const std::int32_t before = Game->FrameCount;
-        for (int ms = 0; ms < 1000 && Game->FrameCount == before && !App->Terminated(); ++ms) {
-            Driver.Advance(1);
-            App->ProcessMessages();
-            App->Idle();
+        for (int ms = 0; ms < 1000 && Game->FrameCount == before && Step(); ++ms) {
         }
     }
 
@@ -72,10 +60,8 @@ protected:
         return n;
     }
 
-    THeadlessDriver Driver;
-    std::unique_ptr<TApplication> App;
     TForm1* Game = nullptr;
 
 private:
-    std::filesystem::path OldDirectory;
+    std::optional<TCurrentFolder> Folder;
 };

@@ -17,7 +17,7 @@ namespace {
 using TFlies = TGameFixture;
 
 TEST_F(TFlies, MultipliersAreNeverZeroAndPhasesAreHundredths) {
-    App->ShowMainForm();
+    App.ShowMainForm();
     for (std::uint32_t seed = 1; seed <= 200; ++seed) {
         Application->RandomGenerator().SetSeed(seed);
         const TFly fly(TRect{10, 70, 630, 300}, 1.0);
@@ -31,7 +31,7 @@ TEST_F(TFlies, MultipliersAreNeverZeroAndPhasesAreHundredths) {
 }
 
 TEST_F(TFlies, PathsStayInsideTheirBounds) {
-    App->ShowMainForm();
+    App.ShowMainForm();
     TKaSpriteItem item;
     struct TRow {
         TRect Bounds;
@@ -61,7 +61,7 @@ TEST_F(TFlies, AStillFlyStandsAtTheCentreAndPairsFlapByParity) {
         Game->Flies1[k]->Phase = 0;
         Game->Flies1[k]->Speed = 0;
     }
-    App->Idle();
+    App.Idle();
     for (std::int32_t k = 1; k <= 5; ++k) {
         const TKaSpriteItem& first = *Game->Flies1[k]->Item;
         const TKaSpriteItem& second = *Game->Flies2[k]->Item;
@@ -85,7 +85,7 @@ using TBirdFlight = TGameFixture;
 TEST_F(TBirdFlight, OneKeyActsAFrameInItsOrder) {
     StartPlaying();
     Driver.Keyboard().Press(VK_LEFT);
-    App->Idle();
+    App.Idle();
     EXPECT_EQ(Game->SpeedX, 0) << "nothing acts in a level's first frame";
 
     struct TRow {
@@ -118,7 +118,7 @@ TEST_F(TBirdFlight, OneKeyActsAFrameInItsOrder) {
 
 TEST_F(TBirdFlight, AKeyTappedBetweenFramesActsOnce) {
     StartPlaying();
-    App->Idle();
+    App.Idle();
     Press(VK_RIGHT);
     PlayFrame();
     EXPECT_EQ(Game->SpeedX, 1);
@@ -128,12 +128,12 @@ TEST_F(TBirdFlight, AKeyTappedBetweenFramesActsOnce) {
 
 TEST_F(TBirdFlight, EscapeEndsTheProgramAfterTheFrame) {
     StartPlaying();
-    App->Idle();
+    App.Idle();
     Driver.Keyboard().Press(VK_ESCAPE);
     PlayFrame();
     EXPECT_EQ(Game->FrameCount, 2) << "the frame is completed";
-    EXPECT_FALSE(App->ProcessMessages());
-    EXPECT_TRUE(App->Terminated());
+    EXPECT_FALSE(App.ProcessMessages());
+    EXPECT_TRUE(App.Terminated());
 }
 
 TEST_F(TBirdFlight, InterpolateRoundsHalvesToEven) {
@@ -150,7 +150,7 @@ TEST_F(TBirdFlight, InterpolateRoundsHalvesToEven) {
 
 TEST_F(TBirdFlight, LandingStandingAndLiftingOff) {
     StartPlaying();
-    App->Idle();
+    App.Idle();
     const std::int32_t ground = 480 - Game->BirdItem1->Sprite->Height;
     Game->BirdItem1->X = 100;
     Game->BirdItem1->Y = ground - 2;
@@ -187,7 +187,7 @@ TEST_F(TBirdFlight, LandingStandingAndLiftingOff) {
 
 TEST_F(TBirdFlight, FarOffScreenNothingOverflows) {
     StartPlaying();
-    App->Idle();
+    App.Idle();
     Game->BirdItem1->X = 2147483600;
     Game->BirdItem1->Y = -2147483600;
     Game->SpeedX = 1000;
@@ -206,7 +206,7 @@ using TBeak = TGameFixture;
 
 TEST_F(TBeak, TheSequenceShowsBothOpenBeakPicturesThenTheWings) {
     StartPlaying();
-    App->Idle(); // frame 1
+    App.Idle(); // frame 1
     Driver.Keyboard().Press(VK_CONTROL);
     PlayFrame(); // frame 2: even, so the second pictures
     Driver.Keyboard().Release(VK_CONTROL);
@@ -231,7 +231,7 @@ TEST_F(TBeak, TheLowestIndexFlyUnderTheMouthIsCaughtOnce) {
         Game->Flies1[k]->Phase = 0;
         Game->Flies1[k]->Speed = k <= 3 ? 0 : 1;
     }
-    App->Idle();
+    App.Idle();
     // Two flies at the centre of their bounds; find a bird position whose mouth covers them.
     Game->Flies1[4]->Phase = Game->Flies1[5]->Phase = 2;
     bool placed = false;
@@ -274,7 +274,7 @@ using TDroppings = TGameFixture;
 
 TEST_F(TDroppings, FallFasterAndFaster) {
     StartPlaying();
-    App->Idle();
+    App.Idle();
     Game->BirdItem1->X = 100;
     Game->BirdItem1->Y = -50000;
     Game->StartDropping();
@@ -292,7 +292,7 @@ TEST_F(TDroppings, FallFasterAndFaster) {
 
 TEST_F(TDroppings, ARisingDroppingTurnsAndTheSpeedLimitHolds) {
     StartPlaying();
-    App->Idle();
+    App.Idle();
     Game->BirdItem1->Y = -50000;
     Game->SpeedY = -5;
     Game->StartDropping();
@@ -322,7 +322,7 @@ TEST_F(TDroppings, ARisingDroppingTurnsAndTheSpeedLimitHolds) {
 
 TEST_F(TDroppings, ALandingLeavesACentredMarkAndTheLastOneWinsTheLevel) {
     StartPlaying();
-    App->Idle();
+    App.Idle();
     TKaSpriteItem& dropping = *Game->DroppingItem;
     const std::int32_t height = dropping.Sprite->Height;
     Game->Catches = 4;
@@ -352,7 +352,7 @@ TEST_F(TDroppings, ALandingLeavesACentredMarkAndTheLastOneWinsTheLevel) {
 TEST_F(TDroppings, AWonLevelCountsTheBonusAndLeadsToTheNextIntro) {
     StartPlaying();
     Driver.SetClock(10000);
-    App->Idle();
+    App.Idle();
     // Every fly caught but the last, whose dropping lands in the next frame.
     for (std::int32_t k = 1; k <= 5; ++k) {
         Game->Flies1[k]->Item->Visible = Game->Flies2[k]->Item->Visible = false;
@@ -380,7 +380,7 @@ TEST_F(TDroppings, AWonLevelCountsTheBonusAndLeadsToTheNextIntro) {
     EXPECT_EQ(Game->Sprites->Items.size(), 7u + 2u * 10u);
     EXPECT_EQ(Application->OnIdle, TIdleEvent(Game, &TForm1::ShowLevelIntro));
     EXPECT_FALSE(Game->OnKeyDown);
-    App->Idle();
+    App.Idle();
     EXPECT_EQ(Game->LevelCounter->Value, 2);
 }
 

@@ -16,7 +16,7 @@ namespace {
 using TStartUp = TGameFixture;
 
 TEST_F(TStartUp, BuildsTheFirstLevel) {
-    App->ShowMainForm();
+    App.ShowMainForm();
     ASSERT_TRUE(Driver.Errors.empty()) << Driver.Errors.front();
     EXPECT_EQ(Game->Level, 1);
     EXPECT_EQ(Game->ScoreCounter->Value, 0);
@@ -53,18 +53,18 @@ TEST_F(TStartUp, BuildsTheFirstLevel) {
 }
 
 TEST_F(TStartUp, OnlySpaceOrEscapeCloseBeforeTheFirstIntro) {
-    App->ShowMainForm();
+    App.ShowMainForm();
     for (const std::uint16_t key : {VK_LEFT, VK_CONTROL, std::uint16_t{65}}) {
         Press(key);
-        EXPECT_FALSE(App->Terminated()) << key;
+        EXPECT_FALSE(App.Terminated()) << key;
     }
     Press(VK_ESCAPE);
-    EXPECT_TRUE(App->Terminated());
+    EXPECT_TRUE(App.Terminated());
 }
 
 TEST_F(TStartUp, TheIntroDrawsTheLevelAndWaitsForSpace) {
-    App->ShowMainForm();
-    App->Idle();
+    App.ShowMainForm();
+    App.Idle();
     EXPECT_FALSE(Application->OnIdle);
     EXPECT_EQ(Game->OnKeyDown, TKeyEvent(Game, &TForm1::WaitForNewLevel));
     EXPECT_EQ(Game->Cursor(), crNone);
@@ -73,7 +73,7 @@ TEST_F(TStartUp, TheIntroDrawsTheLevelAndWaitsForSpace) {
     EXPECT_EQ(Game->LevelSprite->SavedCount, 1);
 
     Press(VK_ESCAPE);
-    EXPECT_FALSE(App->Terminated()) << "only space leaves the intro";
+    EXPECT_FALSE(App.Terminated()) << "only space leaves the intro";
     Press(VK_SPACE);
     EXPECT_EQ(Application->OnIdle, TIdleEvent(Game, &TForm1::PlayFrame));
     EXPECT_FALSE(Game->OnKeyDown);
@@ -91,14 +91,14 @@ private:
 };
 
 TEST_F(TMissingData, AMissingBackgroundIsShownAndThenOnlySpaceOrEscapeClose) {
-    App->ShowMainForm();
+    App.ShowMainForm();
     ASSERT_EQ(Driver.Errors.size(), 1u);
     EXPECT_NE(Driver.Errors[0].find("Images/Ozadje.bmp"), std::string::npos) << Driver.Errors[0];
     EXPECT_FALSE(Application->OnIdle);
     Press(VK_LEFT);
-    EXPECT_FALSE(App->Terminated());
+    EXPECT_FALSE(App.Terminated());
     Press(VK_SPACE);
-    EXPECT_TRUE(App->Terminated());
+    EXPECT_TRUE(App.Terminated());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -111,7 +111,7 @@ protected:
 };
 
 TEST_F(TLevelClock, ShowTimeRoundsUpInExtendedPrecision) {
-    App->ShowMainForm();
+    App.ShowMainForm();
     const std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t>> rows{
         {300000, 0, 5, 0}, {10, 0, 0, 0},    {11, 0, 0, 1},      {1009, 0, 0, 1},
         {1010, 0, 0, 2},   {1011, 0, 0, 2},  {2010, 0, 0, 2},    {3010, 0, 0, 3},
@@ -143,34 +143,34 @@ TEST_F(TLevelClock, TheWarningTicksAtEachSecondFromTenDown) {
 TEST_F(TLevelClock, FramesComeAtThirtyFourMillisecondsAndNotBefore) {
     StartPlaying();
     Driver.SetClock(1000);
-    App->Idle();
+    App.Idle();
     ASSERT_EQ(Game->FrameCount, 1) << "the first frame is played at once";
     EXPECT_EQ(Game->Deadline, 301000);
     EXPECT_EQ(SoundCount("Sounds\\Perut.snd", TSoundEvent::TAction::Loop), 1u);
 
     Driver.SetClock(1033);
-    App->Idle();
+    App.Idle();
     EXPECT_EQ(Game->FrameCount, 1);
     Driver.SetClock(1034);
-    App->Idle();
+    App.Idle();
     EXPECT_EQ(Game->FrameCount, 2);
 
     // A clock that steps back plays nothing and paces from its new reading.
     Driver.SetClock(500);
-    App->Idle();
+    App.Idle();
     EXPECT_EQ(Game->FrameCount, 2);
     EXPECT_EQ(Game->LastFrameTime, 500);
     Driver.SetClock(533);
-    App->Idle();
+    App.Idle();
     EXPECT_EQ(Game->FrameCount, 2);
     Driver.SetClock(534);
-    App->Idle();
+    App.Idle();
     EXPECT_EQ(Game->FrameCount, 3);
 }
 
 TEST_F(TLevelClock, LabelsAndCountersAreNotRestoredAfterTheFirstFrame) {
     StartPlaying();
-    App->Idle();
+    App.Idle();
     EXPECT_FALSE(Game->PointsLabel->Restorable);
     EXPECT_EQ(Game->ScoreCounter->Sprite->SavedCount, 1) << "drawn, not restored";
     PlayFrame();
@@ -182,40 +182,40 @@ TEST_F(TLevelClock, LabelsAndCountersAreNotRestoredAfterTheFirstFrame) {
 TEST_F(TLevelClock, TheGameIsOverWhenTheTimeRunsOut) {
     StartPlaying();
     Driver.SetClock(0);
-    App->Idle();
+    App.Idle();
     Driver.SetClock(299966);
-    App->Idle();
+    App.Idle();
     ASSERT_EQ(Game->FrameCount, 2);
     EXPECT_EQ(Application->OnIdle, TIdleEvent(Game, &TForm1::PlayFrame));
     Driver.SetClock(300000);
-    App->Idle();
+    App.Idle();
     EXPECT_FALSE(Application->OnIdle);
     EXPECT_EQ(Game->OnKeyDown, TKeyEvent(Game, &TForm1::EndGame));
     EXPECT_EQ(SoundCount("Sounds\\Perut.snd", TSoundEvent::TAction::Stop), 1u);
     Press(VK_SPACE);
-    EXPECT_TRUE(App->Terminated());
+    EXPECT_TRUE(App.Terminated());
 }
 
 TEST_F(TLevelClock, ALevelStartedJustBeforeTheClockWrapsLastsItsWholeTime) {
     StartPlaying();
     const std::uint32_t start = 0xFFFFFFFFu - 1000u;
     Driver.SetClock(start);
-    App->Idle();
+    App.Idle();
     ASSERT_EQ(Game->FrameCount, 1);
     Driver.SetClock(start + 34u);
-    App->Idle();
+    App.Idle();
     EXPECT_EQ(Game->FrameCount, 2);
     Driver.SetClock(start + 2000u); // past the wrap
-    App->Idle();
+    App.Idle();
     EXPECT_EQ(Game->FrameCount, 3) << "paced across the wrap";
     EXPECT_EQ(Game->MinutesCounter->Value, 4);
     EXPECT_EQ(Game->SecondsCounter->Value, 58);
     Driver.SetClock(start + 299966u);
-    App->Idle();
+    App.Idle();
     ASSERT_EQ(Game->FrameCount, 4);
     EXPECT_TRUE(Application->OnIdle) << "the time is not up yet";
     Driver.SetClock(start + 300000u);
-    App->Idle();
+    App.Idle();
     EXPECT_FALSE(Application->OnIdle) << "over after exactly the time limit";
 }
 
@@ -231,13 +231,13 @@ TEST_F(TLevelClock, ABackgroundLostBetweenLevelsIsReportedOnce) {
     Application->OnIdle = TIdleEvent(Game, &TForm1::ShowLevelIntro);
     Game->OnKeyDown = {};
     for (int i = 0; i < 5; ++i) {
-        App->Idle();
+        App.Idle();
     }
     ASSERT_EQ(Driver.Errors.size(), 1u);
     EXPECT_NE(Driver.Errors[0].find("Images/Ozadje.bmp"), std::string::npos);
     EXPECT_FALSE(Application->OnIdle);
     Press(VK_SPACE);
-    EXPECT_TRUE(App->Terminated());
+    EXPECT_TRUE(App.Terminated());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -246,7 +246,7 @@ using TBonusCount = TGameFixture;
 
 TEST_F(TBonusCount, OneStepForEveryStartedSecond) {
     StartPlaying();
-    App->Idle();
+    App.Idle();
     Application->OnIdle = {};
     struct TRow {
         std::int32_t TimeLeft;
@@ -315,7 +315,7 @@ TEST_F(TLevelTables, StartValuesAndTheHardeningOfLevelTen) {
 }
 
 TEST_F(TLevelTables, TheScoreIsClampedByItsCounter) {
-    App->ShowMainForm();
+    App.ShowMainForm();
     Game->ScoreCounter->SetValue(999990);
     Game->BonusPoints[1] = 50;
     Application->OnIdle = {};

@@ -3,9 +3,9 @@
 #include "platform/DirectDraw.h"
 #include "platform/Errors.h"
 
-#include "HeadlessApp.h"
 #include "TestBmp.h"
 #include "TestFolder.h"
+#include "platform/drivers/headless/HeadlessRig.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ std::vector<TPaletteEntry> TestColours() {
 
 // A headless application whose display palette is that of the strips, so that glyphs copy
 // index for index, and a folder for the strips.
-struct TRig : THeadlessApp {
+struct TRig : THeadlessRig {
     TRig() {
         TPaletteEntries entries{};
         const auto colours = TestColours();

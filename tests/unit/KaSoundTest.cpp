@@ -2,8 +2,8 @@
 
 #include "platform/Errors.h"
 
-#include "HeadlessApp.h"
 #include "TestFolder.h"
+#include "platform/drivers/headless/HeadlessRig.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ bool SameFormat(const TWaveFormat& a, const TWaveFormat& b) {
 }
 
 // A headless application, for the sound device, and a folder for the sound files.
-struct TRig : THeadlessApp {
+struct TRig : THeadlessRig {
     const TTestFolder Folder;
 };
 

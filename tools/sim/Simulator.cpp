@@ -156,9 +156,8 @@ std::vector<std::string> SplitLine(std::string_view line) {
 }
 
 TSimulator::TSimulator(std::ostream& trace, std::filesystem::path shotFolder)
-    : App(std::make_unique<TApplication>(Driver)), Trace(trace), ShotFolder(std::move(shotFolder)),
-      Autopilot(Driver) {
-    Application = App.get();
+    : Trace(trace), ShotFolder(std::move(shotFolder)), Autopilot(Rig.Driver) {
+    THeadlessDriver& Driver = Rig.Driver;
     Driver.HeadlessScreen().OnPresent = [this](const TSurface& visible) { OnFlip(visible); };
     Driver.OnError = [this](const std::string& message) {
         Trace.Write("error", Now(), TJson::Object().Str("message", message));
@@ -174,12 +173,9 @@ TSimulator::TSimulator(std::ostream& trace, std::filesystem::path shotFolder)
 TSimulator::~TSimulator() {
     // The trace ends with the game's run: what its objects do as they are freed is not
     // part of it.
-    Driver.HeadlessScreen().OnPresent = nullptr;
-    Driver.OnError = nullptr;
-    Driver.OnSound = nullptr;
-    App.reset();
-    Application = nullptr;
-    Form1 = nullptr;
+    Rig.Driver.HeadlessScreen().OnPresent = nullptr;
+    Rig.Driver.OnError = nullptr;
+    Rig.Driver.OnSound = nullptr;
     Trace.Flush();
 }
 
@@ -220,6 +216,7 @@ void TSimulator::ThrowScreenFailure() {
 }
 
 bool TSimulator::Execute(const std::vector<std::string>& words) {
+    THeadlessDriver& Driver = Rig.Driver;
     const std::string& command = words.front();
     if (command == "seed") {
         ExpectWords(words, 2, 2, "seed N");
@@ -242,7 +239,7 @@ bool TSimulator::Execute(const std::vector<std::string>& words) {
             words.size() == 2
                 ? ParseInt(words[1], 0, std::numeric_limits<std::int32_t>::max(), "the count")
                 : 1;
-        for (std::int64_t i = 0; i < count && !App->Terminated() && !ScreenFailure; ++i) {
+        for (std::int64_t i = 0; i < count && !Rig.App.Terminated() && !ScreenFailure; ++i) {
             Step();
         }
         ThrowScreenFailure();
@@ -312,39 +309,31 @@ void TSimulator::Start() {
         throw EScriptError("the game has started already");
     }
     Started = true;
-    StartedAt = Driver.Clock();
-    App->Initialize();
-    Form = App->CreateForm<TForm1>();
-    Form1 = Form;
-    App->ShowMainForm();
+    StartedAt = Rig.Driver.Clock();
+    Rig.App.Initialize();
+    Form = Rig.App.CreateForm(Form1);
+    Rig.App.ShowMainForm();
     NotePhase();
 }
 
 void TSimulator::Step() {
-    if (App->Terminated()) {
+    if (Rig.App.Terminated()) {
         return;
     }
-    Driver.Advance(1);
-    App->ProcessMessages();
-    bool played = false;
-    if (!App->Terminated()) {
-        IdleIsPlayFrame = Form != nullptr && App->OnIdle == TIdleEvent(Form, &TForm1::PlayFrame);
-        FlipsInIdle = 0;
-        InIdle = true;
-        App->Idle();
-        InIdle = false;
-        played = IdleIsPlayFrame && FlipsInIdle > 0;
-    }
+    FlipsInStep = 0;
+    InStep = true;
+    Rig.Step();
+    InStep = false;
     NotePhase();
     if (AutopilotOn && Form != nullptr) {
-        Autopilot.AfterStep(*Form, Phase, played);
+        Autopilot.AfterStep(*Form, Phase, FlipsInStep > 0);
     }
 }
 
 void TSimulator::StepUntil(const std::function<bool()>& done, std::int64_t bound,
                            const std::string& what, const std::function<std::string()>& frames) {
     for (std::int64_t steps = 0; !done(); ++steps) {
-        if (App->Terminated()) {
+        if (Rig.App.Terminated()) {
             throw EScriptError("the game closed before " + what);
         }
         // Only a key can end the game over, and only the script presses keys then.
@@ -360,7 +349,7 @@ void TSimulator::StepUntil(const std::function<bool()>& done, std::int64_t bound
 }
 
 void TSimulator::NotePhase() {
-    const TPhase now = CurrentPhase(*App, Form);
+    const TPhase now = CurrentPhase(Rig.App, Form);
     if (now == Phase) {
         return;
     }
@@ -377,11 +366,11 @@ void TSimulator::OnFlip(const TSurface& visible) {
     if (Form == nullptr) {
         return;
     }
-    if (InIdle) {
-        ++FlipsInIdle;
-        if (FlipsInIdle == 1 && IdleIsPlayFrame) {
+    if (InStep) {
+        ++FlipsInStep;
+        if (FlipsInStep == 1) {
             // The level's first frame makes the phase play before its record.
-            if (CurrentPhase(*App, Form) == TPhase::Play) {
+            if (CurrentPhase(Rig.App, Form) == TPhase::Play) {
                 NotePhase();
             }
             ++FramesPlayed;
@@ -398,7 +387,7 @@ void TSimulator::OnFlip(const TSurface& visible) {
     }
     if (CheckScreen && !ScreenFailure) {
         std::optional<std::string> failure =
-            ScreenCheck.Check(visible, *Form, Driver.HeadlessScreen());
+            ScreenCheck.Check(visible, *Form, Rig.Driver.HeadlessScreen());
         if (failure) {
             Trace.Write("error", Now(), TJson::Object().Str("message", *failure));
             ScreenFailure = std::move(failure);
@@ -451,6 +440,7 @@ void TSimulator::Set(const std::vector<std::string>& words) {
 }
 
 void TSimulator::Shot(const std::string& fileName) {
+    THeadlessDriver& Driver = Rig.Driver;
     const TSurface* visible = Driver.HeadlessScreen().VisibleSurface();
     if (visible == nullptr) {
         throw EScriptError("there is no picture yet");

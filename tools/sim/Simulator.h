@@ -7,8 +7,7 @@
 #include "ScreenCheck.h"
 #include "Trace.h"
 
-#include "platform/Application.h"
-#include "platform/drivers/headless/HeadlessDriver.h"
+#include "platform/drivers/headless/HeadlessRig.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -43,13 +42,13 @@ public:
     // One command, split into words; false for quit.
     bool Execute(const std::vector<std::string>& words);
 
-    THeadlessDriver& Headless() { return Driver; }
+    THeadlessDriver& Headless() { return Rig.Driver; }
     // The clock's reading when start ran; nothing before it.
     std::optional<std::uint32_t> StartClock() const { return StartedAt; }
 
 private:
     void Start();
-    // One step of the loop: 1 ms, the messages, the idle handler.
+    // One step of the loop after 1 ms, and what the trace and the autopilot make of it.
     void Step();
     // Steps until done(), failing at the bound or when the game closes; with frames (the
     // count so far) also when the game is over.
@@ -61,10 +60,9 @@ private:
     void OnFlip(const TSurface& visible);
     void RequireStarted(std::string_view command) const;
     void ThrowScreenFailure();
-    std::int32_t Now() { return static_cast<std::int32_t>(Driver.Clock()); }
+    std::int32_t Now() { return static_cast<std::int32_t>(Rig.Driver.Clock()); }
 
-    THeadlessDriver Driver;
-    std::unique_ptr<TApplication> App;
+    THeadlessRig Rig;
     TForm1* Form = nullptr;
     TTrace Trace;
     std::filesystem::path ShotFolder;
@@ -76,10 +74,10 @@ private:
     bool AutopilotOn = false;
     std::optional<std::string> ScreenFailure;
     TPhase Phase = TPhase::None;
-    // Flips seen within the running idle call; the first of a PlayFrame call is its frame.
-    bool InIdle = false;
-    bool IdleIsPlayFrame = false;
-    std::int32_t FlipsInIdle = 0;
+    // Flips seen within the running step. Only PlayFrame flips: its first flip is its frame,
+    // and any more are the steps of a bonus count.
+    bool InStep = false;
+    std::int32_t FlipsInStep = 0;
     std::int64_t FramesPlayed = 0;
 };
 

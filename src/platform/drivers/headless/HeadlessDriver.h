@@ -79,8 +79,8 @@ public:
     std::uintptr_t ShowForm(TForm& form) override;
     void SetCursorVisible(bool visible) override { CursorVisible = visible; }
     bool PeekMessage(TMessage& message) override;
-    void WaitMessage() override {}
-    void YieldIdle() override {}
+    void WaitMessage() override { ++Waits; }
+    void YieldIdle() override { ++Yields; }
     void PostQuit() override { Queue.push_back(TMessage{TMessage::TKind::Quit, 0}); }
     void ShowError(const std::string& message) override;
 
@@ -100,6 +100,9 @@ public:
     std::vector<TLoadedSound> LoadedSounds;
     bool CursorVisible = true;
     bool FormShown = false;
+    // How often the loop waited for a message and how often it only yielded.
+    std::size_t Waits = 0;
+    std::size_t Yields = 0;
 
 private:
     friend class THeadlessSoundBuffer;
