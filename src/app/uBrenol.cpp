@@ -140,6 +140,29 @@ void TForm1::EndGame(TObject*, std::uint16_t& Key, TShiftState) {
 // ---------------------------------------------------------------------------------------
 // Phases and the frame loop
 
+TGamePhase TForm1::Phase() const {
+    // An event names the object it calls, which for these is this form.
+    auto* self = const_cast<TForm1*>(this);
+    const TIdleEvent idle = Application->OnIdle;
+    if (idle == TIdleEvent(self, &TForm1::ShowLevelIntro)) {
+        return TGamePhase::Intro;
+    }
+    if (idle == TIdleEvent(self, &TForm1::PlayFrame)) {
+        return TGamePhase::Play;
+    }
+    if (idle) {
+        return TGamePhase::None;
+    }
+    if (OnKeyDown == TKeyEvent(self, &TForm1::WaitForNewLevel)) {
+        return TGamePhase::Waiting;
+    }
+    // EndGame is also the handler of a start-up that failed before any level was played.
+    if (OnKeyDown == TKeyEvent(self, &TForm1::EndGame) && FrameCount > 0) {
+        return TGamePhase::GameOver;
+    }
+    return TGamePhase::None;
+}
+
 void TForm1::ShowLevelIntro(TObject*, bool& Done) {
     Done = false;
     if (Cursor() != crNone) {
@@ -517,29 +540,38 @@ std::int32_t TForm1::GroundLine() const {
     return ScreenHeight - BirdItem1->Sprite->Height;
 }
 
-void TForm1::MoveBird() {
-    const std::int32_t X0 = BirdItem1->X;
-    const std::int32_t Y0 = BirdItem1->Y;
-    std::int32_t NX = Add(X0, SpeedX);
-    std::int32_t NY = Add(Y0, SpeedY);
-    const std::int32_t G = GroundLine();
+TBirdFlight TForm1::FlyBird(const TBirdFlight& bird, std::int32_t G) {
+    const std::int32_t X0 = bird.X;
+    const std::int32_t Y0 = bird.Y;
+    std::int32_t NX = Add(X0, bird.SpeedX);
+    std::int32_t NY = Add(Y0, bird.SpeedY);
+    TBirdFlight next = bird;
     // Standing on the ground: only Up lifts the bird.
     if (Y0 == G && NY >= Y0) {
         NX = X0;
         NY = Y0;
-        SpeedX = 0;
-        SpeedY = 0;
+        next.SpeedX = 0;
+        next.SpeedY = 0;
     }
     if (NY == Y0 || NY < G) {
-        BirdItem1->Y = NY;
-        BirdItem1->X = NX;
+        next.Y = NY;
+        next.X = NX;
     } else {
         // Landing: where this frame's path crosses the ground line.
-        BirdItem1->Y = G;
-        BirdItem1->X = Interpolate(X0, Y0, NX, NY, G);
-        SpeedY = 0;
-        SpeedX = 0;
+        next.Y = G;
+        next.X = Interpolate(X0, Y0, NX, NY, G);
+        next.SpeedY = 0;
+        next.SpeedX = 0;
     }
+    return next;
+}
+
+void TForm1::MoveBird() {
+    const TBirdFlight moved = FlyBird({BirdItem1->X, BirdItem1->Y, SpeedX, SpeedY}, GroundLine());
+    BirdItem1->X = moved.X;
+    BirdItem1->Y = moved.Y;
+    SpeedX = moved.SpeedX;
+    SpeedY = moved.SpeedY;
     BirdItem2->Y = BirdItem1->Y;
     BirdItem2->X = BirdItem1->X;
     if (Pecking) {
@@ -608,7 +640,7 @@ void TForm1::PeckStep() {
 
 void TForm1::CheckCatch() {
     MouthSprite->X = BirdItem1->X;
-    MouthSprite->Y = Add(BirdItem1->Y, 4);
+    MouthSprite->Y = Add(BirdItem1->Y, MouthBelowBird);
     for (std::int32_t k = 1; k <= std::min(FlyCount[Level], MaxFlies); ++k) {
         if (!Flies1[k]) {
             continue;
@@ -657,11 +689,10 @@ void TForm1::MoveDropping() {
     } else if (DroppingTime == 2) {
         DroppingItem->Restorable = true;
     }
-    const std::int64_t growth = Round(static_cast<long double>(DroppingTime) * 0.2L);
-    DroppingSpeedY = Saturate(std::min<std::int64_t>(DroppingSpeedY + growth, DroppingSpeedLimit));
+    DroppingSpeedY = DroppingSpeedAfter(DroppingSpeedY, DroppingTime);
     DroppingItem->X = Add(DroppingItem->X, DroppingSpeedX);
     DroppingItem->Y = Add(DroppingItem->Y, DroppingSpeedY);
-    if (DroppingItem->Y < ScreenHeight - DroppingItem->Sprite->Height) {
+    if (!DroppingLanded(DroppingItem->Y, DroppingItem->Sprite->Height)) {
         return;
     }
     // Landed: a mark centred under the dropping stays on the ground until the level ends.
@@ -677,4 +708,13 @@ void TForm1::MoveDropping() {
     if (FlyCount[Level] == Catches) {
         Application->OnIdle = {};
     }
+}
+
+std::int32_t TForm1::DroppingSpeedAfter(std::int32_t DroppingSpeedY, std::int32_t DroppingTime) {
+    const std::int64_t growth = Round(static_cast<long double>(DroppingTime) * 0.2L);
+    return Saturate(std::min<std::int64_t>(DroppingSpeedY + growth, DroppingSpeedLimit));
+}
+
+bool TForm1::DroppingLanded(std::int32_t Y, std::int32_t Height) {
+    return Y >= ScreenHeight - Height;
 }

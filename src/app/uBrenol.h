@@ -27,6 +27,17 @@ template <class T> using TLevelTable = std::array<T, LevelCount + 1>;
 constexpr std::int32_t MaxFlies = 100;
 template <class T> using TFlySlots = std::array<T, MaxFlies + 1>;
 
+// The phases of a game, each a pair of handlers on the idle hook and the key-down event.
+enum class TGamePhase { None, Intro, Waiting, Play, GameOver };
+
+// The bird's place and speed, before or after one move.
+struct TBirdFlight {
+    std::int32_t X = 0;
+    std::int32_t Y = 0;
+    std::int32_t SpeedX = 0;
+    std::int32_t SpeedY = 0;
+};
+
 class TForm1 : public TForm {
 public:
     explicit TForm1(TApplication& application);
@@ -91,6 +102,9 @@ public:
     void EndGame(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
 
     // Phases and the frame loop.
+    // The phase the handlers on the two hooks make; None before the first intro is
+    // installed, and after a start-up that failed.
+    TGamePhase Phase() const;
     void ShowLevelIntro(TObject* Sender, bool& Done);
     void WaitForNewLevel(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
     void PlayFrame(TObject* Sender, bool& Done);
@@ -121,10 +135,17 @@ public:
     void FlushKeys();
     void ReadKeys();
     void MoveBird();
+    // The bird's move by its speed, landing on the ground line G and standing there until
+    // Up lifts it: the rule of MoveBird, for any bird.
+    static TBirdFlight FlyBird(const TBirdFlight& bird, std::int32_t G);
     static std::int32_t Interpolate(std::int32_t X0, std::int32_t Y0, std::int32_t X1,
                                     std::int32_t Y1, std::int32_t Y);
+    // The bird's ground line: where it stands with its feet on the screen's bottom edge.
+    std::int32_t GroundLine() const;
 
     // Beak and catching.
+    // The mouth's picture lies this far below the bird's position.
+    static constexpr std::int32_t MouthBelowBird = 4;
     void StartPeck();
     void PeckStep();
     void CheckCatch();
@@ -132,12 +153,14 @@ public:
     // Droppings.
     void StartDropping();
     void MoveDropping();
+    // The falling speed after the move DroppingTime of a fall, as MoveDropping makes it.
+    static std::int32_t DroppingSpeedAfter(std::int32_t DroppingSpeedY, std::int32_t DroppingTime);
+    // Whether a dropping of that height whose top stands at Y has reached the ground.
+    static bool DroppingLanded(std::int32_t Y, std::int32_t Height);
 
 private:
     // Frees every game object in the teardown's order; safe on a half-built game.
     void FreeGame();
-    // The bird's ground line: where it stands with its feet on the screen's bottom edge.
-    std::int32_t GroundLine() const;
 };
 
 // The main form, made by main.

@@ -18,10 +18,6 @@ TRect WholeOf(const TSaveRect& save) {
     return TRect{0, 0, save.W, save.H};
 }
 
-bool IsTransparent(std::uint8_t pixel, std::uint32_t key) {
-    return key <= 255 && pixel == key;
-}
-
 } // namespace
 
 // The part of the picture that lies inside ClipRect, and where it goes.
@@ -283,12 +279,16 @@ void TKaSpriteList::RestoreAll(TSurface& target) {
 }
 
 bool SpriteCollision(const TKaSprite& a, const TKaSprite& b, bool exact) {
+    return SpriteCollisionAt(a, a.X, a.Y, b, b.X, b.Y, exact);
+}
+
+bool SpriteCollisionAt(const TKaSprite& a, std::int32_t ax, std::int32_t ay, const TKaSprite& b,
+                       std::int32_t bx, std::int32_t by, bool exact) {
     // In 64 bits: X + Width overflows for a sprite near the right end of the int32 range.
-    const std::int64_t left = std::max<std::int64_t>(a.X, b.X);
-    const std::int64_t top = std::max<std::int64_t>(a.Y, b.Y);
-    const std::int64_t right = std::min(std::int64_t{a.X} + a.Width, std::int64_t{b.X} + b.Width);
-    const std::int64_t bottom =
-        std::min(std::int64_t{a.Y} + a.Height, std::int64_t{b.Y} + b.Height);
+    const std::int64_t left = std::max<std::int64_t>(ax, bx);
+    const std::int64_t top = std::max<std::int64_t>(ay, by);
+    const std::int64_t right = std::min(std::int64_t{ax} + a.Width, std::int64_t{bx} + b.Width);
+    const std::int64_t bottom = std::min(std::int64_t{ay} + a.Height, std::int64_t{by} + b.Height);
     if (right <= left || bottom <= top) {
         return false;
     }
@@ -301,12 +301,12 @@ bool SpriteCollision(const TKaSprite& a, const TKaSprite& b, bool exact) {
     // The overlap lies inside both pictures, so every value here fits in 32 bits.
     const auto w = static_cast<std::int32_t>(right - left);
     const auto h = static_cast<std::int32_t>(bottom - top);
-    const auto ax = static_cast<std::int32_t>(left - a.X);
-    const auto ay = static_cast<std::int32_t>(top - a.Y);
-    const auto bx = static_cast<std::int32_t>(left - b.X);
-    const auto by = static_cast<std::int32_t>(top - b.Y);
-    const TLockedRect lockA = a.Image->Lock(TRect{ax, ay, ax + w, ay + h});
-    const TLockedRect lockB = b.Image->Lock(TRect{bx, by, bx + w, by + h});
+    const auto inAX = static_cast<std::int32_t>(left - ax);
+    const auto inAY = static_cast<std::int32_t>(top - ay);
+    const auto inBX = static_cast<std::int32_t>(left - bx);
+    const auto inBY = static_cast<std::int32_t>(top - by);
+    const TLockedRect lockA = a.Image->Lock(TRect{inAX, inAY, inAX + w, inAY + h});
+    const TLockedRect lockB = b.Image->Lock(TRect{inBX, inBY, inBX + w, inBY + h});
     bool hit = false;
     // A null lock means Width or Height no longer match the picture: nothing to compare.
     if (lockA.Pixels != nullptr && lockB.Pixels != nullptr) {
@@ -314,7 +314,7 @@ bool SpriteCollision(const TKaSprite& a, const TKaSprite& b, bool exact) {
             const std::uint8_t* pa = lockA.Pixels + static_cast<std::ptrdiff_t>(row) * lockA.Pitch;
             const std::uint8_t* pb = lockB.Pixels + static_cast<std::ptrdiff_t>(row) * lockB.Pitch;
             for (std::int32_t col = 0; col < w; ++col) {
-                if (!IsTransparent(pa[col], a.ColorKey) && !IsTransparent(pb[col], b.ColorKey)) {
+                if (a.Opaque(pa[col]) && b.Opaque(pb[col])) {
                     hit = true;
                     break;
                 }

@@ -53,6 +53,9 @@ public:
     // Draws the picture at (x, y) clipped and keyed as Draw does, but saves nothing: the
     // fresh composition of a frame that the screen checks compare against.
     void Paint(TSurface& target, std::int32_t x, std::int32_t y) const;
+    // Whether a pixel of the picture is drawn, and counts in a collision: any pixel but the
+    // colour key's.
+    bool Opaque(std::uint8_t pixel) const { return ColorKey > 255 || pixel != ColorKey; }
 
     TDirectDraw* DirectDraw;
     std::unique_ptr<TSurface> Image;
@@ -117,3 +120,6 @@ private:
 // Whether the bounding rectangles overlap and, when exact, whether some pixel is opaque in
 // both pictures.
 bool SpriteCollision(const TKaSprite& a, const TKaSprite& b, bool exact);
+// The same test with the pictures placed at (ax, ay) and (bx, by) instead of their X and Y.
+bool SpriteCollisionAt(const TKaSprite& a, std::int32_t ax, std::int32_t ay, const TKaSprite& b,
+                       std::int32_t bx, std::int32_t by, bool exact);

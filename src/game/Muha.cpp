@@ -37,8 +37,12 @@ TFly::TFly(const TRect& bounds, double speed) : Speed(speed), Bounds(bounds) {
 }
 
 void TFly::Move() {
-    Phase = Phase + Speed * 0.0002;
+    Phase = NextPhase(Phase, Speed);
     PathPoint(Phase, Item->X, Item->Y);
+}
+
+double TFly::NextPhase(double phase, double speed) {
+    return phase + speed * 0.0002;
 }
 
 void TFly::PathPoint(double phase, std::int32_t& x, std::int32_t& y) const {

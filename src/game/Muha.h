@@ -15,6 +15,8 @@ public:
 
     // Advances the path and puts the item at the path's new point.
     void Move();
+    // The phase one move after phase, at speed.
+    static double NextPhase(double phase, double speed);
     // Where the path puts the fly's top left corner at phase.
     void PathPoint(double phase, std::int32_t& x, std::int32_t& y) const;
     // True when the fly's picture, where its item stands, touches an opaque pixel of sprite.

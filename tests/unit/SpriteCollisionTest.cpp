@@ -76,6 +76,11 @@ TEST_F(SpriteCollision, CasesGiveTheSameAnswerEitherWay) {
         auto b = Make(c.B);
         EXPECT_EQ(::SpriteCollision(*a, *b, c.Exact), c.Collides) << "a against b";
         EXPECT_EQ(::SpriteCollision(*b, *a, c.Exact), c.Collides) << "b against a";
+        // Placed by the caller, as the autopilot looks ahead: X and Y play no part.
+        a->MoveTo(7, -7);
+        b->MoveTo(-7, 7);
+        EXPECT_EQ(SpriteCollisionAt(*a, c.A.X, c.A.Y, *b, c.B.X, c.B.Y, c.Exact), c.Collides)
+            << "placed by the caller";
     }
 }
 

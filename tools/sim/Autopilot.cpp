@@ -20,7 +20,6 @@ using TPoint = TAutopilot::TPoint;
 constexpr std::int32_t Horizon = 110;
 // The catch test runs in the beak sequence's third frame: Ctrl read in frame 1.
 constexpr std::int32_t PeckFrames = 3;
-constexpr std::int32_t ScreenHeight = 480;
 
 TPoint PathAt(const TFly& fly, double phase) {
     TPoint point;
@@ -28,69 +27,33 @@ TPoint PathAt(const TFly& fly, double phase) {
     return point;
 }
 
-// One move of the bird with no key acting, as MoveBird makes it.
+// One move of the bird with no key acting.
 void CoastBird(TPoint& bird, TPoint& speed, std::int32_t ground) {
-    std::int32_t nx = Saturate(std::int64_t{bird.X} + speed.X);
-    std::int32_t ny = Saturate(std::int64_t{bird.Y} + speed.Y);
-    if (bird.Y == ground && ny >= bird.Y) {
-        nx = bird.X;
-        ny = bird.Y;
-        speed = {};
-    }
-    if (ny == bird.Y || ny < ground) {
-        bird = {nx, ny};
-    } else {
-        bird = {TForm1::Interpolate(bird.X, bird.Y, nx, ny, ground), ground};
-        speed = {};
-    }
+    const TBirdFlight next = TForm1::FlyBird({bird.X, bird.Y, speed.X, speed.Y}, ground);
+    bird = {next.X, next.Y};
+    speed = {next.SpeedX, next.SpeedY};
 }
 
-// Frames until the falling dropping lands, counting the landing frame, as MoveDropping
-// moves it.
+// Frames until the falling dropping lands, counting the landing frame.
 std::int32_t FramesToLanding(const TForm1& form) {
     const TKaSpriteItem& item = *form.DroppingItem;
-    const std::int32_t floor = ScreenHeight - item.Sprite->Height;
-    std::int64_t y = item.Y;
-    std::int64_t speed = form.DroppingSpeedY;
-    std::int64_t time = form.DroppingTime;
+    std::int32_t y = item.Y;
+    std::int32_t speed = form.DroppingSpeedY;
+    std::int32_t time = form.DroppingTime;
     for (std::int32_t frames = 1; frames < 100000; ++frames) {
         ++time;
-        speed = std::min<std::int64_t>(speed + Round(static_cast<double>(time) * 0.2), 1000);
-        y += speed;
-        if (y >= floor) {
+        speed = TForm1::DroppingSpeedAfter(speed, time);
+        y = Saturate(std::int64_t{y} + speed);
+        if (TForm1::DroppingLanded(y, item.Sprite->Height)) {
             return frames;
         }
     }
     return 100000;
 }
 
-bool Opaque(const TKaSprite& sprite, std::uint8_t pixel) {
-    return sprite.ColorKey > 255 || pixel != sprite.ColorKey;
-}
-
-// The pixel-exact contact of the two pictures at the given places, touching neither.
+// The catch test's contact of two pictures at the given places.
 bool Touch(const TKaSprite& a, TPoint at, const TKaSprite& b, TPoint bt) {
-    if (!a.Image || !b.Image) {
-        return false;
-    }
-    const std::int64_t left = std::max<std::int64_t>(at.X, bt.X);
-    const std::int64_t top = std::max<std::int64_t>(at.Y, bt.Y);
-    const std::int64_t right =
-        std::min<std::int64_t>(std::int64_t{at.X} + a.Width, std::int64_t{bt.X} + b.Width);
-    const std::int64_t bottom =
-        std::min<std::int64_t>(std::int64_t{at.Y} + a.Height, std::int64_t{bt.Y} + b.Height);
-    for (std::int64_t y = top; y < bottom; ++y) {
-        for (std::int64_t x = left; x < right; ++x) {
-            const std::uint8_t pa = a.Image->PixelAt(static_cast<std::int32_t>(x - at.X),
-                                                     static_cast<std::int32_t>(y - at.Y));
-            const std::uint8_t pb = b.Image->PixelAt(static_cast<std::int32_t>(x - bt.X),
-                                                     static_cast<std::int32_t>(y - bt.Y));
-            if (Opaque(a, pa) && Opaque(b, pb)) {
-                return true;
-            }
-        }
-    }
-    return false;
+    return SpriteCollisionAt(a, at.X, at.Y, b, bt.X, bt.Y, true);
 }
 
 std::vector<TPoint> OpaquePixels(const TKaSprite& sprite) {
@@ -100,7 +63,7 @@ std::vector<TPoint> OpaquePixels(const TKaSprite& sprite) {
     }
     for (std::int32_t y = 0; y < sprite.Height; ++y) {
         for (std::int32_t x = 0; x < sprite.Width; ++x) {
-            if (Opaque(sprite, sprite.Image->PixelAt(x, y))) {
+            if (sprite.Opaque(sprite.Image->PixelAt(x, y))) {
                 pixels.push_back({x, y});
             }
         }
@@ -143,7 +106,7 @@ void TAutopilot::UpdateForecast(std::int32_t slot, const TFly& fly) {
     }
     double phase = forecast.Phases.empty() ? fly.Phase : forecast.Phases.back();
     while (static_cast<std::int32_t>(forecast.Phases.size()) < Horizon) {
-        phase = phase + fly.Speed * 0.0002;
+        phase = TFly::NextPhase(phase, fly.Speed);
         forecast.Phases.push_back(phase);
         forecast.Points.push_back(PathAt(fly, phase));
     }
@@ -215,7 +178,7 @@ bool TAutopilot::PeckWillCatch(const TForm1& form, std::int32_t ground) const {
     for (std::int32_t frame = 0; frame < PeckFrames; ++frame) {
         CoastBird(bird, speed, ground);
     }
-    const TPoint mouth{bird.X, Saturate(std::int64_t{bird.Y} + 4)};
+    const TPoint mouth{bird.X, Saturate(std::int64_t{bird.Y} + TForm1::MouthBelowBird)};
     for (const std::int32_t k : Slots) {
         const TForecast& forecast = Forecasts[static_cast<std::size_t>(k)];
         const TPoint fly = forecast.Points[PeckFrames - 1];
@@ -307,7 +270,7 @@ void TAutopilot::PlayTurn(const TForm1& form) {
     const auto first = static_cast<std::size_t>(Slots.front());
     UpdateMask(form, *form.Flies1[first], *form.Flies2[first]);
 
-    const std::int32_t ground = ScreenHeight - form.BirdItem1->Sprite->Height;
+    const std::int32_t ground = form.GroundLine();
     const bool falling = form.DroppingItem->Visible;
     if (!falling && PeckWillCatch(form, ground)) {
         Tap(VK_CONTROL);

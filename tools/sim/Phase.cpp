@@ -19,28 +19,24 @@ constexpr std::array<std::pair<TPhase, std::string_view>, 6> Names{{
 
 } // namespace
 
-TPhase CurrentPhase(const TApplication& app, TForm1* form) {
+TPhase CurrentPhase(const TApplication& app, const TForm1* form) {
     if (app.Terminated()) {
         return TPhase::Closed;
     }
     if (form == nullptr) {
         return TPhase::None;
     }
-    if (app.OnIdle == TIdleEvent(form, &TForm1::ShowLevelIntro)) {
+    switch (form->Phase()) {
+    case TGamePhase::Intro:
         return TPhase::Intro;
-    }
-    if (app.OnIdle == TIdleEvent(form, &TForm1::PlayFrame)) {
-        return TPhase::Play;
-    }
-    if (app.OnIdle) {
-        return TPhase::None;
-    }
-    if (form->OnKeyDown == TKeyEvent(form, &TForm1::WaitForNewLevel)) {
+    case TGamePhase::Waiting:
         return TPhase::Waiting;
-    }
-    // EndGame is also the handler of a start-up that failed before any level was played.
-    if (form->OnKeyDown == TKeyEvent(form, &TForm1::EndGame) && form->FrameCount > 0) {
+    case TGamePhase::Play:
+        return TPhase::Play;
+    case TGamePhase::GameOver:
         return TPhase::GameOver;
+    case TGamePhase::None:
+        break;
     }
     return TPhase::None;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The phase of the game, read from the handlers on the idle hook and the key-down event.
+// The phase of the game as the trace names it: the game's own, and closed once the loop has
+// ended.
 
 #include <optional>
 #include <string_view>
@@ -10,6 +11,6 @@ class TForm1;
 enum class TPhase { None, Intro, Waiting, Play, GameOver, Closed };
 
 // None before start, and while no level can begin (a start-up that failed).
-TPhase CurrentPhase(const TApplication& app, TForm1* form);
+TPhase CurrentPhase(const TApplication& app, const TForm1* form);
 std::string_view PhaseName(TPhase phase);
 std::optional<TPhase> ParsePhase(std::string_view name);
