@@ -21,13 +21,17 @@ struct TBitmapData {
     std::vector<std::uint8_t> Pixels;
 };
 
-// The largest width and height a bitmap file may claim.
-constexpr std::int32_t MaxBitmapSide = 8192;
+// The largest picture a bitmap file may claim: far beyond any of the game's (the background
+// is 640 x 480), and small enough that a forged header cannot make us allocate much.
+constexpr std::int32_t MaxBitmapSide = 4096;
+constexpr std::int64_t MaxBitmapPixels = 4 * 1024 * 1024;
+// Room for the largest picture at 32 bits a pixel, with its headers.
+constexpr std::uint64_t MaxBitmapFileBytes = MaxBitmapPixels * 4 + 64 * 1024;
 
 // Reads the game's file gameName ("Images\Ozadje.bmp"), relative to the current directory.
-// Raises EFOpenError when the file cannot be opened and EInvalidGraphic when it is not a
-// bitmap, is truncated or claims more than MaxBitmapSide in either direction; both name
-// the file.
+// Raises EFOpenError when the file cannot be opened or is not a regular file, and
+// EInvalidGraphic when it is not a bitmap, is truncated or claims a picture larger than
+// MaxBitmapSide a side or MaxBitmapPixels in all; both name the file and its folder.
 TBitmapData ReadBitmapFile(std::string_view gameName);
 
 // The same for a file already in memory; gameName only names it in errors.

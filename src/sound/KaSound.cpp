@@ -3,13 +3,10 @@
 #include "platform/Application.h"
 #include "platform/Errors.h"
 #include "platform/FileNames.h"
+#include "platform/GameFile.h"
 
 #include <array>
-#include <cerrno>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <system_error>
 #include <utility>
 
 namespace {
@@ -23,13 +20,27 @@ std::uint32_t U32(std::span<const std::uint8_t> bytes, std::size_t at) {
            (static_cast<std::uint32_t>(U16(bytes, at + 2)) << 16);
 }
 
-[[noreturn]] void ReadBeyondEnd(std::string_view fileName) {
-    throw EInOutError(
-        FileErrorMessage("Cannot read sound file", fileName, "Read beyond end of file"));
+[[noreturn]] void Unreadable(std::string_view fileName, const std::string& reason) {
+    throw EInOutError(FileErrorMessage("Cannot read sound file", fileName, reason));
 }
 
-[[noreturn]] void CannotOpen(std::string_view fileName, const std::string& reason) {
-    throw EFOpenError(FileErrorMessage("Cannot open file", fileName, reason));
+// A header the game could have written: PCM of 8 or 16 bits, mono or stereo. A cut-short
+// file of the game's own is told apart from one of another kind by it.
+bool LooksLikeOurs(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 16) {
+        return false;
+    }
+    const std::uint16_t channels = U16(bytes, 2);
+    const std::uint16_t bits = U16(bytes, 14);
+    return U16(bytes, 0) == WaveFormatPcm && (channels == 1 || channels == 2) &&
+           (bits == 8 || bits == 16);
+}
+
+[[noreturn]] void NotOurs(std::span<const std::uint8_t> bytes, std::string_view fileName) {
+    const bool wav = bytes.size() >= 4 && bytes[0] == 'R' && bytes[1] == 'I' && bytes[2] == 'F' &&
+                     bytes[3] == 'F';
+    Unreadable(fileName, wav ? "it is a WAV file, not a sound file of the game's own .snd kind"
+                             : "it is not a sound file of the game's own .snd kind");
 }
 
 } // namespace
@@ -37,11 +48,21 @@ std::uint32_t U32(std::span<const std::uint8_t> bytes, std::size_t at) {
 std::int32_t ParseSoundHeader(std::span<const std::uint8_t> bytes, std::uint64_t fileSize,
                               std::string_view fileName, TWaveFormat& format) {
     if (bytes.size() < SoundHeaderSize || fileSize < SoundHeaderSize) {
-        ReadBeyondEnd(fileName);
+        if (!LooksLikeOurs(bytes)) {
+            NotOurs(bytes, fileName);
+        }
+        Unreadable(fileName, "Read beyond end of file: it ends inside its " +
+                                 std::to_string(SoundHeaderSize) + "-byte header");
     }
     const auto length = static_cast<std::int32_t>(U32(bytes, 18));
     if (length < 0 || static_cast<std::uint64_t>(length) > fileSize - SoundHeaderSize) {
-        ReadBeyondEnd(fileName);
+        if (!LooksLikeOurs(bytes) || length < 0) {
+            NotOurs(bytes, fileName);
+        }
+        Unreadable(fileName, "Read beyond end of file: it holds " +
+                                 std::to_string(fileSize - SoundHeaderSize) +
+                                 " bytes of sound where its header promises " +
+                                 std::to_string(length));
     }
     format.FormatTag = U16(bytes, 0);
     format.Channels = U16(bytes, 2);
@@ -73,38 +94,17 @@ TKaDirectSound::~TKaDirectSound() {
 
 void TKaSound::ReadSoundFile(std::string_view fileName, std::int32_t& dataLength,
                              TWaveFormat& format, std::vector<std::uint8_t>& data) {
-    const std::filesystem::path path(NativePath(fileName));
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        CannotOpen(fileName, "it is a folder");
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        const int error = errno;
-        CannotOpen(fileName, error == ENOENT || error == 0
-                                 ? std::string("File not found")
-                                 : std::generic_category().message(error));
-    }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0 || !in) {
-        CannotOpen(fileName, "cannot be read");
-    }
-
+    TGameFile file(fileName);
+    std::array<std::uint8_t, SoundHeaderSize> header{};
+    const std::size_t got = file.Read(header);
     // The data length is checked against the file's size before anything is allocated
     // for it, so a corrupt length cannot ask for gigabytes.
-    std::array<std::uint8_t, SoundHeaderSize> header{};
-    in.read(reinterpret_cast<char*>(header.data()), static_cast<std::streamsize>(header.size()));
-    const auto got = static_cast<std::size_t>(in.gcount());
     TWaveFormat parsed;
-    const std::int32_t length = ParseSoundHeader(
-        std::span(header).first(got), static_cast<std::uint64_t>(size), fileName, parsed);
-
+    const std::int32_t length =
+        ParseSoundHeader(std::span(header).first(got), file.Size(), fileName, parsed);
     std::vector<std::uint8_t> samples(static_cast<std::size_t>(length));
-    in.read(reinterpret_cast<char*>(samples.data()), length);
-    if (in.gcount() != length) {
-        ReadBeyondEnd(fileName); // the file shrank while we read it
+    if (file.Read(samples) != samples.size()) {
+        Unreadable(fileName, "Read beyond end of file: it shrank while it was read");
     }
     dataLength = length;
     format = parsed;

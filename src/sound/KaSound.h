@@ -30,8 +30,9 @@ public:
     void Play(bool looping);
     void Stop();
 
-    // Raises EFOpenError for a file that cannot be opened and EInOutError for one shorter
-    // than its header and data; both name the file.
+    // Raises EFOpenError for a file that cannot be opened or is not a regular file, and
+    // EInOutError for one shorter than its header and data or not of the .snd kind; both
+    // name the file and its folder.
     static void ReadSoundFile(std::string_view fileName, std::int32_t& dataLength,
                               TWaveFormat& format, std::vector<std::uint8_t>& data);
 
@@ -43,7 +44,8 @@ public:
 constexpr std::size_t SoundHeaderSize = 22;
 
 // Reads the format and data length from the first bytes of a .snd file of fileSize bytes
-// and checks that the data fits in it; raises EInOutError naming fileName otherwise.
+// and checks that the data fits in it; raises EInOutError naming fileName otherwise, telling
+// a cut-short file of the game's kind from a file of another kind.
 std::int32_t ParseSoundHeader(std::span<const std::uint8_t> bytes, std::uint64_t fileSize,
                               std::string_view fileName, TWaveFormat& format);
 

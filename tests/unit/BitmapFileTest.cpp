@@ -102,6 +102,13 @@ std::vector<std::uint8_t> WithSize(std::int32_t width, std::int32_t height) {
     return bytes;
 }
 
+std::vector<std::uint8_t> RleWithSize(std::int32_t width, std::int32_t height) {
+    std::vector<std::uint8_t> bytes = MakeBmp({8, 2, 1, false, true, FullPalette, {1, 2}});
+    PutU32(bytes, 18, static_cast<std::uint32_t>(width));
+    PutU32(bytes, 22, static_cast<std::uint32_t>(height));
+    return bytes;
+}
+
 std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> bytes, std::size_t keep) {
     bytes.resize(keep);
     return bytes;
@@ -143,7 +150,10 @@ const TBadCase BadCases[] = {
     {"TooWide", WithSize(9000, 10), "too large: 9000x10"},
     {"TooTallTopDown", WithSize(10, -9000), "too large: 10x-9000"},
     {"MostNegativeHeight", WithSize(10, INT32_MIN), "too large"},
-    {"HugeClaimInTinyFile", WithSize(8192, 8192), "truncated pixel data"},
+    {"HugeClaimInTinyFile", WithSize(8192, 8192), "too large: 8192x8192"},
+    {"MorePixelsThanAPictureMayHave", WithSize(4096, 1025), "too large: 4096x1025"},
+    // RLE data says nothing of the size it unpacks to: the claim alone is refused.
+    {"HugeRleClaim", RleWithSize(8192, 8192), "too large: 8192x8192"},
 };
 
 class BitmapFileBad : public testing::TestWithParam<TBadCase> {};

@@ -59,19 +59,45 @@ struct TFileCase {
     TBytes Bytes;
     // The samples a good file yields; none for a file that must fail.
     std::optional<TBytes> Data;
+    // What the error of a file that must fail says.
+    const char* Error = "";
 };
 
+constexpr const char* CutShort = "Read beyond end of file";
+constexpr const char* NotASound = "not a sound file of the game's own .snd kind";
+
+TBytes Cut(TBytes bytes, std::size_t keep) {
+    bytes.resize(keep);
+    return bytes;
+}
+
+TBytes Wav() {
+    TBytes wav{'R', 'I', 'F', 'F', 44, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' '};
+    wav.resize(44, 1);
+    return wav;
+}
+
+TBytes Text() {
+    const std::string text = "This is not a sound at all, only a few words.";
+    return TBytes(text.begin(), text.end());
+}
+
+// A cut-short file of the game's kind reads beyond its end; one of another kind says so.
 const TFileCase FileCases[] = {
     {"Good", Snd(OddFormat, 4, {1, 2, 3, 4}), TBytes{1, 2, 3, 4}},
     {"ExtraBytesAfterData", Snd(OddFormat, 2, {9, 8, 7, 6, 5}), TBytes{9, 8}},
     {"Silent", Snd(OddFormat, 0, {}), TBytes{}},
-    {"OneByteShort", Snd(OddFormat, 4, {1, 2, 3}), std::nullopt},
-    {"NegativeLength", Snd(OddFormat, -1, {1, 2, 3, 4}), std::nullopt},
-    {"MostNegativeLength", Snd(OddFormat, INT32_MIN, {}), std::nullopt},
-    {"HugeLength", Snd(OddFormat, 0x7FFFFFFF, {1, 2}), std::nullopt},
-    {"Empty", {}, std::nullopt},
-    {"NoLength", TBytes(18, 1), std::nullopt},
-    {"OneByteOfLengthMissing", TBytes(21, 0), std::nullopt},
+    {"OneByteShort", Snd(Mono8, 4, {1, 2, 3}), std::nullopt, CutShort},
+    {"HugeLength", Snd(Mono8, 0x7FFFFFFF, {1, 2}), std::nullopt, CutShort},
+    {"HeaderCutShort", Cut(Snd(Mono8, 4, {}), 20), std::nullopt, CutShort},
+    {"NegativeLength", Snd(Mono8, -1, {1, 2, 3, 4}), std::nullopt, NotASound},
+    {"MostNegativeLength", Snd(Mono8, INT32_MIN, {}), std::nullopt, NotASound},
+    {"OddFormatCutShort", Snd(OddFormat, 4, {1, 2, 3}), std::nullopt, NotASound},
+    {"Empty", {}, std::nullopt, NotASound},
+    {"NoLength", TBytes(18, 1), std::nullopt, NotASound},
+    {"OneByteOfLengthMissing", TBytes(21, 0), std::nullopt, NotASound},
+    {"RenamedWav", Wav(), std::nullopt, "it is a WAV file"},
+    {"Text", Text(), std::nullopt, NotASound},
 };
 
 // The file on disk and the same bytes in memory must read alike.
@@ -101,8 +127,9 @@ TEST(TKaSound, ReadsGoodFilesAndRefusesShortOnesNamingThem) {
             TKaSound::ReadSoundFile(path, length, format, data);
             ADD_FAILURE() << "no error";
         } catch (const EInOutError& error) {
-            EXPECT_NE(std::string(error.what()).find(name), std::string::npos) << error.what();
-            EXPECT_NE(std::string(error.what()).find("Read beyond end of file"), std::string::npos);
+            const std::string message = error.what();
+            EXPECT_NE(message.find(name), std::string::npos) << message;
+            EXPECT_NE(message.find(c.Error), std::string::npos) << message;
         }
         EXPECT_EQ(length, -7);
         EXPECT_THROW(ParseSoundFile(c.Bytes, name, length, format, data), EInOutError);
@@ -120,7 +147,7 @@ TEST(TKaSound, AMissingFileIsNotFound) {
         FAIL() << "no error";
     } catch (const EFOpenError& error) {
         EXPECT_NE(std::string(error.what()).find("Nowhere.snd"), std::string::npos);
-        EXPECT_NE(std::string(error.what()).find("File not found"), std::string::npos);
+        EXPECT_NE(std::string(error.what()).find("No such file or directory"), std::string::npos);
     }
     TKaDirectSound sound(1);
     EXPECT_THROW(TKaSound(*sound.Device, path), EFOpenError);

@@ -1,21 +1,17 @@
-// Bitmap files through SDL's BMP reader. We check the header ourselves first so that a
-// corrupt file can never make SDL allocate a huge surface or read past the bytes.
+// Bitmap files through SDL's BMP reader, which needs no video and keeps the palette
+// indices. We check the header ourselves first so that a corrupt file can never make SDL
+// allocate a huge surface or read past the bytes.
 
-#include "platform/BitmapFile.h"
+#include "platform/codec/BitmapCodec.h"
+
 #include "platform/Errors.h"
-#include "platform/FileNames.h"
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstddef>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <system_error>
 
 namespace {
 
@@ -25,8 +21,6 @@ constexpr std::uint32_t InfoHeaderSize = 40;
 constexpr std::uint32_t CompressionRgb = 0;
 constexpr std::uint32_t CompressionBitFields = 3;
 constexpr std::uint32_t CompressionAlphaBitFields = 6;
-// The largest legal picture (8192 x 8192 at 32 bits) is 256 MiB; leave room for odd layouts.
-constexpr std::uint64_t MaxFileBytes = 512ull * 1024 * 1024;
 
 struct TRWopsCloser {
     void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
@@ -37,8 +31,8 @@ struct TSurfaceFreer {
 using TRWopsPtr = std::unique_ptr<SDL_RWops, TRWopsCloser>;
 using TSurfacePtr = std::unique_ptr<SDL_Surface, TSurfaceFreer>;
 
-[[noreturn]] void Invalid(std::string_view gameName, const std::string& reason) {
-    throw EInvalidGraphic(FileErrorMessage("Invalid bitmap file", gameName, reason));
+[[noreturn]] void Invalid(const std::string& reason) {
+    throw EInvalidGraphic(reason);
 }
 
 std::uint16_t ReadU16(std::span<const std::uint8_t> bytes, std::size_t at) {
@@ -63,22 +57,22 @@ std::string SizeText(std::int64_t width, std::int64_t height) {
 // Everything SDL would trust blindly: the signature, the size the file claims and, for
 // uncompressed files, that all the rows it claims are really there (SDL pads a short last
 // row silently).
-void CheckHeader(std::span<const std::uint8_t> bytes, std::string_view gameName) {
+void CheckHeader(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M') {
-        Invalid(gameName, "not a bitmap");
+        Invalid("not a bitmap");
     }
-    if (bytes.size() > MaxFileBytes) {
-        Invalid(gameName, "too large: " + std::to_string(bytes.size()) + " bytes");
+    if (bytes.size() > MaxBitmapFileBytes) {
+        Invalid("too large: " + std::to_string(bytes.size()) + " bytes");
     }
     if (bytes.size() < FileHeaderSize + 4) {
-        Invalid(gameName, "truncated header");
+        Invalid("truncated header");
     }
     const std::uint32_t infoSize = ReadU32(bytes, FileHeaderSize);
     if (infoSize != CoreHeaderSize && infoSize < InfoHeaderSize) {
-        Invalid(gameName, "unsupported header size " + std::to_string(infoSize));
+        Invalid("unsupported header size " + std::to_string(infoSize));
     }
     if (infoSize > bytes.size() - FileHeaderSize) {
-        Invalid(gameName, "truncated header");
+        Invalid("truncated header");
     }
 
     std::int64_t width = 0;
@@ -97,10 +91,14 @@ void CheckHeader(std::span<const std::uint8_t> bytes, std::string_view gameName)
     }
     const std::int64_t rows = height < 0 ? -height : height;
     if (width <= 0 || rows == 0) {
-        Invalid(gameName, "invalid size: " + SizeText(width, height));
+        Invalid("invalid size: " + SizeText(width, height));
     }
-    if (width > MaxBitmapSide || rows > MaxBitmapSide) {
-        Invalid(gameName, "too large: " + SizeText(width, height));
+    // Before anything is made for the pixels, RLE files included, whose size in the file
+    // says nothing of the size they unpack to.
+    if (width > MaxBitmapSide || rows > MaxBitmapSide || width * rows > MaxBitmapPixels) {
+        Invalid("too large: " + SizeText(width, height) + ", more than the " +
+                std::to_string(MaxBitmapSide) + " pixels a side or " +
+                std::to_string(MaxBitmapPixels) + " pixels in all that a picture may have");
     }
 
     // SDL reads a short colour table as white without a word.
@@ -110,7 +108,7 @@ void CheckHeader(std::span<const std::uint8_t> bytes, std::string_view gameName)
             used == 0 ? 1u << bitCount : std::min<std::uint32_t>(used, 256);
         const std::uint64_t entryBytes = infoSize == CoreHeaderSize ? 3 : 4;
         if (FileHeaderSize + infoSize + colours * entryBytes > bytes.size()) {
-            Invalid(gameName, "truncated colour table");
+            Invalid("truncated colour table");
         }
     }
     if (compression == CompressionRgb || compression == CompressionBitFields ||
@@ -118,7 +116,7 @@ void CheckHeader(std::span<const std::uint8_t> bytes, std::string_view gameName)
         const std::uint64_t stride = (static_cast<std::uint64_t>(width) * bitCount + 31) / 32 * 4;
         const std::uint64_t pixelOffset = ReadU32(bytes, 10);
         if (pixelOffset + static_cast<std::uint64_t>(rows) * stride > bytes.size()) {
-            Invalid(gameName, "truncated pixel data");
+            Invalid("truncated pixel data");
         }
     }
 }
@@ -162,21 +160,21 @@ void CopyTrueColour(const SDL_Surface& rgb, TBitmapData& data) {
 
 } // namespace
 
-TBitmapData DecodeBitmap(std::span<const std::uint8_t> bytes, std::string_view gameName) {
-    CheckHeader(bytes, gameName);
+TBitmapData DecodeBitmapBytes(std::span<const std::uint8_t> bytes) {
+    CheckHeader(bytes);
 
     // CheckHeader caps the size far below INT_MAX.
     const TRWopsPtr rw(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
     if (!rw) {
-        Invalid(gameName, SDL_GetError());
+        Invalid(SDL_GetError());
     }
     const TSurfacePtr surface(SDL_LoadBMP_RW(rw.get(), 0));
     if (!surface) {
-        Invalid(gameName, SDL_GetError());
+        Invalid(SDL_GetError());
     }
     if (surface->w <= 0 || surface->h <= 0 || surface->w > MaxBitmapSide ||
         surface->h > MaxBitmapSide) {
-        Invalid(gameName, "invalid size: " + SizeText(surface->w, surface->h));
+        Invalid("invalid size: " + SizeText(surface->w, surface->h));
     }
 
     TBitmapData data;
@@ -194,40 +192,10 @@ TBitmapData DecodeBitmap(std::span<const std::uint8_t> bytes, std::string_view g
 
     const TSurfacePtr rgb(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGB24, 0));
     if (!rgb) {
-        Invalid(gameName, SDL_GetError());
+        Invalid(SDL_GetError());
     }
     data.Indexed = false;
     data.Pixels.resize(pixels * 3);
     CopyTrueColour(*rgb, data);
     return data;
-}
-
-TBitmapData ReadBitmapFile(std::string_view gameName) {
-    const std::filesystem::path path(NativePath(gameName));
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        throw EFOpenError(FileErrorMessage("Cannot open file", gameName, "it is a folder"));
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        const int error = errno;
-        const std::string reason =
-            error != 0 ? std::generic_category().message(error) : std::string("cannot be opened");
-        throw EFOpenError(FileErrorMessage("Cannot open file", gameName, reason));
-    }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0 || !in) {
-        throw EFOpenError(FileErrorMessage("Cannot open file", gameName, "cannot be read"));
-    }
-    if (static_cast<std::uint64_t>(size) > MaxFileBytes) {
-        Invalid(gameName, "too large: " + std::to_string(size) + " bytes");
-    }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (!bytes.empty() &&
-        !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
-        throw EFOpenError(FileErrorMessage("Cannot open file", gameName, "cannot be read"));
-    }
-    return DecodeBitmap(bytes, gameName);
 }

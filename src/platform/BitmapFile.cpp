@@ -1,0 +1,26 @@
+#include "platform/BitmapFile.h"
+
+#include "platform/Errors.h"
+#include "platform/FileNames.h"
+#include "platform/GameFile.h"
+#include "platform/codec/BitmapCodec.h"
+
+#include <string>
+
+TBitmapData DecodeBitmap(std::span<const std::uint8_t> bytes, std::string_view gameName) {
+    try {
+        return DecodeBitmapBytes(bytes);
+    } catch (const EInvalidGraphic& error) {
+        throw EInvalidGraphic(FileErrorMessage("Invalid bitmap file", gameName, error.what()));
+    }
+}
+
+TBitmapData ReadBitmapFile(std::string_view gameName) {
+    TGameFile file(gameName);
+    if (file.Size() > MaxBitmapFileBytes) {
+        throw EInvalidGraphic(
+            FileErrorMessage("Invalid bitmap file", gameName,
+                             "too large: " + std::to_string(file.Size()) + " bytes"));
+    }
+    return DecodeBitmap(file.ReadToEnd(MaxBitmapFileBytes), gameName);
+}
