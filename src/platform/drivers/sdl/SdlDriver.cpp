@@ -26,6 +26,8 @@ namespace {
 constexpr std::uint64_t NanosPerSecond = 1000000000;
 constexpr const char* NoDisplay = "no display: neither DISPLAY nor WAYLAND_DISPLAY names one "
                                   "(SDL_VIDEODRIVER picks a video driver by name)";
+// The longest Sleep goes without pumping the window's events.
+constexpr Uint32 MaxSleepSlice = 10;
 // A few wake-ups at most: a late tick change is met by the next one.
 constexpr int MaxYieldSleeps = 4;
 
@@ -115,7 +117,19 @@ std::uint32_t TSdlDriver::Clock() {
 }
 
 void TSdlDriver::Sleep(std::uint32_t ms) {
-    SDL_Delay(ms);
+    // The bonus count waits here for seconds on end. Pumping SDL's events lets the window
+    // answer the window manager's pings, so that the desktop does not take the game for
+    // hung; the events stay queued, in their order, for the loop to dispatch once the count
+    // is over.
+    const Uint32 start = SDL_GetTicks();
+    while (true) {
+        SDL_PumpEvents();
+        const Uint32 waited = SDL_GetTicks() - start;
+        if (waited >= ms) {
+            return;
+        }
+        SDL_Delay(std::min<Uint32>(ms - waited, MaxSleepSlice));
+    }
 }
 
 std::uint32_t TSdlDriver::TimeOfDay() {
