@@ -231,20 +231,8 @@ void TForm1::PlayFrame(TObject*, bool& Done) {
     MoveBird();
     MoveDropping();
 
-    TSurface& back = *Screen->BackBuffer;
-    TKaCounter* const counters[] = {ScoreCounter.get(), HoursCounter.get(), MinutesCounter.get(),
-                                    SecondsCounter.get()};
-    Sprites->DrawAll(back);
-    for (TKaCounter* counter : counters) {
-        counter->Draw(back);
-    }
-    Screen->Flip();
-    if (FrameCount != 1) {
-        for (TKaCounter* counter : counters) {
-            counter->Restore(back);
-        }
-    }
-    Sprites->RestoreAll(back);
+    // Nothing drawn in every frame may be restored after the first frame's flip.
+    ShowFrame(FrameCount != 1);
     RemoveCaughtFly();
 
     if (!Application->OnIdle) {
@@ -258,6 +246,25 @@ void TForm1::PlayFrame(TObject*, bool& Done) {
         WingSound->Stop();
         OnKeyDown = TKeyEvent(this, &TForm1::EndGame);
     }
+}
+
+void TForm1::ShowFrame(bool restoreCounters) {
+    TSurface& back = *Screen->BackBuffer;
+    TKaCounter* const counters[] = {ScoreCounter.get(), HoursCounter.get(), MinutesCounter.get(),
+                                    SecondsCounter.get()};
+    Sprites->DrawAll(back);
+    // The counters lie above every sprite.
+    for (TKaCounter* counter : counters) {
+        counter->Draw(back);
+    }
+    Screen->Flip();
+    // The new back buffer gets back what was drawn on it the frame before: counters first.
+    if (restoreCounters) {
+        for (TKaCounter* counter : counters) {
+            counter->Restore(back);
+        }
+    }
+    Sprites->RestoreAll(back);
 }
 
 void TForm1::ShowTime(std::int32_t ms) {
@@ -283,9 +290,6 @@ void TForm1::CountBonus() {
     if (r != 0) {
         n = n + 1000 - r;
     }
-    TSurface& back = *Screen->BackBuffer;
-    TKaCounter* const counters[] = {ScoreCounter.get(), HoursCounter.get(), MinutesCounter.get(),
-                                    SecondsCounter.get()};
     do {
         const std::uint32_t t0 = timeGetTime();
         while (ClockDiff(timeGetTime(), t0) <= BonusStepWait) {
@@ -294,15 +298,7 @@ void TForm1::CountBonus() {
         ScoreCounter->SetValue(Saturate(std::int64_t{ScoreCounter->Value} + BonusPoints[Level]));
         n -= 1000;
         ShowTime(Saturate(n));
-        Sprites->DrawAll(back);
-        for (TKaCounter* counter : counters) {
-            counter->Draw(back);
-        }
-        Screen->Flip();
-        for (TKaCounter* counter : counters) {
-            counter->Restore(back);
-        }
-        Sprites->RestoreAll(back);
+        ShowFrame(true);
     } while (n > 0);
     PointSound->Stop();
 }

@@ -161,6 +161,9 @@ public:
 private:
     // Frees every game object in the teardown's order; safe on a half-built game.
     void FreeGame();
+    // The sprites and then the four counters drawn on the back buffer, the flip, and the
+    // restore of the new back buffer, of the counters only when restoreCounters.
+    void ShowFrame(bool restoreCounters);
 };
 
 // The main form, made by main.
