@@ -79,9 +79,14 @@ TForm1::TForm1(TApplication& application) : TForm(application) {
     OnActivate = TNotifyEvent(this, &TForm1::FormActivate);
     OnDeactivate = TNotifyEvent(this, &TForm1::FormDeactivate);
     OnKeyDown = TKeyEvent(this, &TForm1::EndGame);
+    application.OnException = TExceptionEvent(this, &TForm1::ApplicationError);
 }
 
 TForm1::~TForm1() {
+    if (Application != nullptr &&
+        Application->OnException == TExceptionEvent(this, &TForm1::ApplicationError)) {
+        Application->OnException = {};
+    }
     FreeGame();
     if (Form1 == this) {
         Form1 = nullptr;
@@ -137,6 +142,14 @@ void TForm1::EndGame(TObject*, std::uint16_t& Key, TShiftState) {
     }
 }
 
+void TForm1::ApplicationError(TObject*, const std::exception& E) {
+    Application->ShowException(E);
+    // Whatever was under way stops where it failed; only the way out is left. Without it a
+    // picture lost between levels would leave no handler on either hook.
+    Application->OnIdle = {};
+    OnKeyDown = TKeyEvent(this, &TForm1::EndGame);
+}
+
 // ---------------------------------------------------------------------------------------
 // Phases and the frame loop
 
@@ -168,14 +181,7 @@ void TForm1::ShowLevelIntro(TObject*, bool& Done) {
     if (Cursor() != crNone) {
         SetCursor(crNone);
     }
-    try {
-        DrawBackground();
-    } catch (...) {
-        // Shown once, then the game stands as after a failed start: space or Escape end it.
-        Application->OnIdle = {};
-        OnKeyDown = TKeyEvent(this, &TForm1::EndGame);
-        throw;
-    }
+    DrawBackground();
     LevelCounter->SetValue(Level);
     LevelCounter->Draw(*Screen->FrontBuffer);
     LevelSprite->Draw(*Screen->FrontBuffer);

@@ -100,6 +100,10 @@ public:
     void FormActivate(TObject* Sender);
     void FormDeactivate(TObject* Sender);
     void EndGame(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
+    // The application's OnException: an error out of any phase or frame handler is shown,
+    // and the game then stands as after a start-up that failed, where space or Escape end
+    // the program.
+    void ApplicationError(TObject* Sender, const std::exception& E);
 
     // Phases and the frame loop.
     // The phase the handlers on the two hooks make; None before the first intro is

@@ -27,6 +27,19 @@ template <class F> void TApplication::Guarded(F&& handler) {
 }
 
 void TApplication::HandleException(const std::exception& error) {
+    if (!OnException) {
+        ShowException(error);
+        return;
+    }
+    try {
+        const TExceptionEvent handler = OnException;
+        handler(this, error);
+    } catch (const std::exception& inner) {
+        ShowException(inner);
+    }
+}
+
+void TApplication::ShowException(const std::exception& error) {
     PlatformDriver.ShowError(error.what());
 }
 

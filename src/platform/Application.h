@@ -51,9 +51,15 @@ public:
     bool Idle();
     bool Terminated() const { return Ended; }
 
+    // Called for every error that a handler lets out; with none set, the default error
+    // handler shows it. The loop goes on either way.
+    TExceptionEvent OnException;
+
     void CloseForm(TForm& form);
-    // The default error handler.
+    // What happens to an error a handler let out: OnException, or else ShowException.
     void HandleException(const std::exception& error);
+    // The default error handler: the error's message in a message box.
+    void ShowException(const std::exception& error);
 
 private:
     void AdoptForm(std::unique_ptr<TForm> form);

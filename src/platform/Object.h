@@ -2,6 +2,7 @@
 // The root of the game's classes, and the events that hold a method of one of them.
 
 #include <cstdint>
+#include <exception>
 
 class TObject {
 public:
@@ -39,3 +40,4 @@ struct TShiftState {
 using TNotifyEvent = TEvent<TObject*>;
 using TKeyEvent = TEvent<TObject*, std::uint16_t&, TShiftState>;
 using TIdleEvent = TEvent<TObject*, bool&>;
+using TExceptionEvent = TEvent<TObject*, const std::exception&>;

@@ -3,6 +3,7 @@
 #include "GameFixture.h"
 #include "TestFolder.h"
 
+#include "platform/Errors.h"
 #include "platform/VirtualKeys.h"
 
 #include <cmath>
@@ -325,5 +326,158 @@ TEST_F(TLevelTables, TheScoreIsClampedByItsCounter) {
     Game->ScoreCounter->SetValue(-5000000);
     EXPECT_EQ(Game->ScoreCounter->Value, -999999);
 }
+
+// ---------------------------------------------------------------------------------------
+// An error in any phase or frame handler: shown once, and then the game stands where space
+// or Escape end it, as after a start-up that failed.
+
+class TErrorsInPlay;
+
+struct TFaultCase {
+    const char* Name;
+    // Called once play has begun, before its first frame, to bring the fault about.
+    void (*Arrange)(TErrorsInPlay& test);
+};
+
+void PrintTo(const TFaultCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+// The game on a copy of the data, which a case may spoil while it plays.
+class TErrorsInPlay : public TGameFixture, public ::testing::WithParamInterface<TFaultCase> {
+public:
+    TErrorsInPlay() {
+        for (const char* folder : {"Images", "Sounds"}) {
+            std::filesystem::copy(std::filesystem::path(BRENOL_DATA_DIR) / folder,
+                                  Copy.Path() / folder, std::filesystem::copy_options::recursive);
+        }
+    }
+
+    void Remove(const char* file) { std::filesystem::remove(Copy.Path() / file); }
+
+    void FirstFrame() { ASSERT_TRUE(Step()); }
+
+    // The next frame lands the dropping of the level's last fly.
+    void WinInTheNextFrame() {
+        FirstFrame();
+        for (std::int32_t k = 1; k <= Game->FlyCount[Game->Level]; ++k) {
+            Game->CaughtFly = k;
+            Game->RemoveCaughtFly();
+        }
+        Game->Catches = Game->FlyCount[Game->Level];
+        Game->DroppingItem->Visible = true;
+        Game->DroppingItem->Y = 470;
+        Game->DroppingTime = 10;
+    }
+
+    // A peck in the next frames catches the first fly.
+    void CatchSoon() {
+        for (std::int32_t k = 1; k <= Game->FlyCount[Game->Level]; ++k) {
+            Game->Flies1[k]->Speed = 0;
+        }
+        FirstFrame();
+        for (std::int32_t y = 0; y < 480; ++y) {
+            for (std::int32_t x = 0; x < 640; ++x) {
+                Game->MouthSprite->X = x;
+                Game->MouthSprite->Y = y + TForm1::MouthBelowBird;
+                if (Game->Flies1[1]->HitTest(*Game->MouthSprite)) {
+                    Game->BirdItem1->X = Game->BirdItem2->X = x;
+                    Game->BirdItem1->Y = Game->BirdItem2->Y = y;
+                    Driver.KeyDown(VK_CONTROL);
+                    return;
+                }
+            }
+        }
+        FAIL() << "no place where the mouth meets the first fly";
+    }
+
+    // The next frames are in the level's last ten seconds.
+    void TenSecondsLeftSoon() {
+        FirstFrame();
+        Driver.SetClock(static_cast<std::uint32_t>(Game->Deadline) - 10500);
+    }
+
+    // The first sound event of file and action throws, as a failing device would.
+    void FailSound(const std::string& file, TSoundEvent::TAction action) {
+        Driver.OnSound = [file, action, failed = false](const TSoundEvent& event) mutable {
+            if (!failed && event.FileName == file && event.Action == action) {
+                failed = true;
+                throw EPlatformError("the sound device failed on " + file);
+            }
+        };
+    }
+
+    // The n-th flip from now throws.
+    void FailFlip(int n) {
+        Driver.HeadlessScreen().OnPresent = [n](const TSurface&) mutable {
+            if (--n == 0) {
+                throw EPlatformError("the display failed");
+            }
+        };
+    }
+
+protected:
+    std::filesystem::path DataDirectory() const override { return Copy.Path(); }
+
+private:
+    const TTestFolder Copy;
+};
+
+TEST_P(TErrorsInPlay, TheErrorIsShownOnceAndThenOnlySpaceOrEscapeEndTheGame) {
+    StartPlaying();
+    GetParam().Arrange(*this);
+    for (int ms = 0; ms < 20000 && Driver.Errors.empty() && Step(); ++ms) {
+    }
+    ASSERT_EQ(Driver.Errors.size(), 1u);
+    for (int ms = 0; ms < 1000; ++ms) {
+        ASSERT_TRUE(Step()) << "the game stands";
+    }
+    EXPECT_EQ(Driver.Errors.size(), 1u) << Driver.Errors.back();
+    EXPECT_FALSE(Application->OnIdle);
+    Press(VK_LEFT);
+    EXPECT_FALSE(App.Terminated()) << "only space or Escape end it";
+    Press(VK_SPACE);
+    EXPECT_TRUE(App.Terminated());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, TErrorsInPlay,
+    ::testing::Values(TFaultCase{"FlyPictureLostBeforeTheLevelChange",
+                                 [](TErrorsInPlay& t) {
+                                     t.Remove("Images/Muha2.bmp");
+                                     t.WinInTheNextFrame();
+                                 }},
+                      TFaultCase{"BackgroundLostBeforeTheNextIntro",
+                                 [](TErrorsInPlay& t) {
+                                     t.Remove("Images/Ozadje.bmp");
+                                     t.WinInTheNextFrame();
+                                 }},
+                      TFaultCase{"TheWingSoundOfTheFirstFrame",
+                                 [](TErrorsInPlay& t) {
+                                     t.FailSound("Sounds\\Perut.snd", TSoundEvent::TAction::Loop);
+                                 }},
+                      TFaultCase{"AFramesFlip", [](TErrorsInPlay& t) { t.FailFlip(3); }},
+                      TFaultCase{"TheDroppingSoundOfACatch",
+                                 [](TErrorsInPlay& t) {
+                                     t.FailSound("Sounds\\Drek.snd", TSoundEvent::TAction::Play);
+                                     t.CatchSoon();
+                                 }},
+                      TFaultCase{"TheWarningTick",
+                                 [](TErrorsInPlay& t) {
+                                     t.TenSecondsLeftSoon();
+                                     t.FailSound("Sounds\\Opozorilo.snd",
+                                                 TSoundEvent::TAction::Play);
+                                 }},
+                      TFaultCase{"ThePointSoundOfTheBonusCount",
+                                 [](TErrorsInPlay& t) {
+                                     t.WinInTheNextFrame();
+                                     t.FailSound("Sounds\\Tocka.snd", TSoundEvent::TAction::Loop);
+                                 }},
+                      TFaultCase{"AFlipOfTheBonusCount",
+                                 [](TErrorsInPlay& t) {
+                                     t.WinInTheNextFrame();
+                                     t.FailFlip(2);
+                                 }}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
