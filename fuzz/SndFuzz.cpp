@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         std::abort();
     }
     try {
-        CheckPlayableFormat(format, "Sounds\\Fuzz.snd");
+        CheckPlayableFormat(format, data.size(), "Sounds\\Fuzz.snd");
         ConvertSound(format, data, TSdlOutputFormat{}, "Sounds\\Fuzz.snd");
     } catch (const EPlatformError&) {
     }

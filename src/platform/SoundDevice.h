@@ -21,9 +21,17 @@ struct TWaveFormat {
 
 constexpr std::uint16_t WaveFormatPcm = 1;
 
+// What every driver plays, so that the simulator refuses just what the game refuses: far
+// beyond the game's own sounds, a fraction of a second each at 22050 Hz.
+constexpr std::uint32_t MinSoundRate = 1000;
+constexpr std::uint32_t MaxSoundRate = 384000;
+constexpr std::uint32_t MaxSoundSeconds = 30;
+
 // Raises EPlatformError naming the file and the format unless format is PCM of 8 or 16
-// bits with 1 or 2 channels at a rate above 0, with a block size that fits it.
-void CheckPlayableFormat(const TWaveFormat& format, std::string_view fileName);
+// bits with 1 or 2 channels at MinSoundRate to MaxSoundRate, with a block size that fits
+// it, and dataBytes of it last at most MaxSoundSeconds.
+void CheckPlayableFormat(const TWaveFormat& format, std::uint64_t dataBytes,
+                         std::string_view fileName);
 
 class TSoundBuffer {
 public:

@@ -2,6 +2,7 @@
 // file in real time: from that file we hear whether a sound played, looped and stopped.
 
 #include "platform/Errors.h"
+#include "platform/drivers/headless/HeadlessDriver.h"
 #include "platform/drivers/sdl/SdlSound.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +195,48 @@ TEST_F(SdlSoundOnDisk, OddAndEmptyDataLoadAndPlay) {
     empty->Play(true);
     empty->Stop();
     std::this_thread::sleep_for(100ms);
+}
+
+// The simulator is a faithful witness only if the headless device refuses just what this
+// one refuses, with the same words.
+TEST_F(SdlSoundOnDisk, TheHeadlessDeviceRefusesJustWhatThisOneRefuses) {
+    struct TCase {
+        const char* Name;
+        TWaveFormat Format;
+        std::size_t Bytes;
+    };
+    const TCase cases[] = {
+        {"OneHertz", Pcm(16, 1, 1), 10552},
+        {"BelowTheLowestRate", Pcm(8, 1, MinSoundRate - 1), 1000},
+        {"TheLowestRate", Pcm(8, 1, MinSoundRate), 1000},
+        {"TheGamesRate", Pcm(16, 1, 22050), 44100},
+        {"TheHighestRate", Pcm(16, 2, MaxSoundRate), 4000},
+        {"AboveTheHighestRate", Pcm(16, 2, MaxSoundRate + 1), 4000},
+        {"TwoToThe31Hertz", Pcm(8, 1, 0x80000000u), 100},
+        {"TheLargestRate", Pcm(8, 1, 0xFFFFFFFFu), 100},
+        {"TheLongestSound", Pcm(16, 2, MaxSoundRate),
+         std::size_t{MaxSoundSeconds} * MaxSoundRate * 4},
+        {"LongerThanThat", Pcm(8, 1, 22050), std::size_t{MaxSoundSeconds + 1} * 22050},
+        {"TwentyFourBits", Pcm(24, 1, 22050), 300},
+    };
+    THeadlessDriver headless;
+    const std::unique_ptr<TSoundDevice> witness = headless.OpenSoundDevice();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::vector<std::uint8_t> data(c.Bytes, 0x80);
+        std::string here, there;
+        try {
+            Device->CreateSoundBuffer(c.Format, data, "Sounds\\Case.snd");
+        } catch (const EPlatformError& error) {
+            here = error.what();
+        }
+        try {
+            witness->CreateSoundBuffer(c.Format, data, "Sounds\\Case.snd");
+        } catch (const EPlatformError& error) {
+            there = error.what();
+        }
+        EXPECT_EQ(here, there);
+    }
 }
 
 } // namespace

@@ -40,7 +40,7 @@ private:
 
 std::unique_ptr<TSoundBuffer> THeadlessSoundDevice::CreateSoundBuffer(
     const TWaveFormat& format, std::span<const std::uint8_t> data, std::string_view fileName) {
-    CheckPlayableFormat(format, fileName);
+    CheckPlayableFormat(format, data.size(), fileName);
     Driver.LoadedSounds.push_back(
         TLoadedSound{std::string(fileName), format, {data.begin(), data.end()}});
     return std::make_unique<THeadlessSoundBuffer>(Driver, std::string(fileName),

@@ -40,7 +40,7 @@ struct TConverted {
 };
 
 TConverted Convert(const TLoadedSound& sound, std::uint32_t rate, std::uint64_t limit) {
-    CheckPlayableFormat(sound.Format, sound.FileName);
+    CheckPlayableFormat(sound.Format, sound.Data.size(), sound.FileName);
     // Only whole frames, as the SDL device plays them.
     const std::uint64_t frames = sound.Data.size() / sound.Format.BlockAlign;
     const std::uint64_t from = sound.Format.SamplesPerSec;

@@ -167,7 +167,7 @@ public:
     std::unique_ptr<TSoundBuffer> CreateSoundBuffer(const TWaveFormat& format,
                                                     std::span<const std::uint8_t> data,
                                                     std::string_view fileName) override {
-        CheckPlayableFormat(format, fileName);
+        CheckPlayableFormat(format, data.size(), fileName);
         return std::make_unique<TSdlSoundBuffer>(
             Mixer, ConvertSound(format, data, Mixer->Output(), fileName));
     }
@@ -185,10 +185,10 @@ public:
 class TSilentSoundDevice : public TSoundDevice {
 public:
     std::unique_ptr<TSoundBuffer> CreateSoundBuffer(const TWaveFormat& format,
-                                                    std::span<const std::uint8_t>,
+                                                    std::span<const std::uint8_t> data,
                                                     std::string_view fileName) override {
         // A file the game could not play is still an error, heard or not.
-        CheckPlayableFormat(format, fileName);
+        CheckPlayableFormat(format, data.size(), fileName);
         return std::make_unique<TSilentSoundBuffer>();
     }
 };
