@@ -165,9 +165,9 @@ TEST(HeadlessMixer, RateConversionKeepsTheDuration) {
 }
 
 TEST(HeadlessMixer, ResamplingInterpolatesBetweenFrames) {
-    const TLoadedSound ramp = Sound16("Ramp.snd", {0, 1000, 2000}, 1, 500);
-    EXPECT_EQ(Mix({ramp}, {Event("Ramp.snd", A::Play, 0)}, 7),
-              (TSamples{0, 500, 1000, 1500, 2000, 2000, 0}));
+    const TLoadedSound ramp = Sound16("Ramp.snd", {0, 1000, 2000}, 1, Ms);
+    EXPECT_EQ(Mix({ramp}, {Event("Ramp.snd", A::Play, 0)}, 4, 2 * Ms),
+              (TSamples{0, 500, 1000, 1500, 2000, 2000, 0, 0}));
 }
 
 TEST(HeadlessMixer, TheClockMayWrapAndEarlierEventsActAtTheStart) {
