@@ -1,22 +1,60 @@
-// Any bytes through the bitmap reader and onto a small screen buffer: errors are fine,
-// crashes, leaks and reads outside a buffer are not.
+// Any bytes as a picture file of the game's, read the ways the game reads one: by a sprite,
+// by the digit strip of a counter and for the screen's palette, each then drawn, and the
+// same bytes decoded in memory and copied out clipped. Errors are fine; crashes, leaks,
+// huge allocations and reads outside a buffer are not.
 
+#include "FuzzFolder.h"
+
+#include "engine/KaScreen2.h"
+#include "engine/KaSprite2.h"
+#include "hud/KaCounter.h"
 #include "platform/Bitmap.h"
 #include "platform/Errors.h"
+#include "platform/Form.h"
+#include "platform/drivers/headless/HeadlessRig.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+namespace {
+
+void ReadAsTheGameDoes(const std::string& gameName) {
+    THeadlessRig rig;
+    TForm form(rig.App);
+    TKaScreen screen(form, 64, 48, 8);
+    try {
+        screen.LoadPalette(gameName);
+    } catch (const EPlatformError&) {
+    }
+    try {
+        TKaSprite sprite(*screen.DirectDraw);
+        sprite.LoadFromFile(gameName);
+        sprite.SetColorKey(0);
+        sprite.MoveTo(-3, 5);
+        sprite.Draw(*screen.BackBuffer);
+        sprite.Restore(*screen.BackBuffer);
+    } catch (const EPlatformError&) {
+    }
+    try {
+        TKaCounter counter(*screen.DirectDraw, gameName);
+        counter.SetRange(-99, 999);
+        counter.SetValue(-42);
+        counter.Draw(*screen.BackBuffer);
+        counter.Restore(*screen.BackBuffer);
+    } catch (const EPlatformError&) {
+    }
+}
+
+void DecodeInMemory(std::span<const std::uint8_t> bytes) {
     TBitmap bitmap;
     try {
-        bitmap.LoadFromMemory(std::span<const std::uint8_t>(data, size), "Images\\Fuzz.bmp");
+        bitmap.LoadFromMemory(bytes, "Images\\Fuzz.bmp");
     } catch (const EPlatformError&) {
-        return 0;
+        return;
     }
-
     TPaletteEntries grey{};
     for (std::size_t i = 0; i < grey.size(); ++i) {
         const auto level = static_cast<std::uint8_t>(i);
@@ -31,5 +69,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   &bitmap.Palette());
     bitmap.CopyTo(screen.data(), Pitch, Width, Height, Width - 1, Height - 1, -1, -1, 3, 3,
                   nullptr);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::span<const std::uint8_t> bytes(data, size);
+    static TFuzzFolder folder;
+    const std::string gameName = folder.Write("Images/Fuzz.bmp", bytes);
+    ReadAsTheGameDoes(gameName);
+    DecodeInMemory(bytes);
     return 0;
 }

@@ -1,9 +1,13 @@
-// Any bytes through the .snd parser, the playable-format check and the conversion to what
-// the sound device plays: errors are fine, crashes, huge allocations and reads outside
-// the input are not.
+// Any bytes as a sound file of the game's, read as the game reads one: from the file into a
+// sound of the headless device, which refuses what the SDL device refuses; the same bytes
+// parsed in memory, and what is accepted converted as the SDL device converts it. Errors are
+// fine; crashes, huge allocations and reads outside the input are not.
+
+#include "FuzzFolder.h"
 
 #include "platform/Errors.h"
 #include "platform/SoundDevice.h"
+#include "platform/drivers/headless/HeadlessRig.h"
 #include "platform/drivers/sdl/SdlSound.h"
 #include "sound/KaSound.h"
 
@@ -11,15 +15,35 @@
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <string>
 #include <vector>
+
+namespace {
+
+constexpr const char* GameName = "Sounds\\Fuzz.snd";
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     const std::span<const std::uint8_t> input(bytes, size);
+    static TFuzzFolder folder;
+    const std::string gameName = folder.Write("Sounds/Fuzz.snd", input);
+    {
+        THeadlessRig rig;
+        const std::unique_ptr<TSoundDevice> device = rig.Driver.OpenSoundDevice();
+        try {
+            TKaSound sound(*device, gameName);
+            sound.Play(true);
+            sound.Stop();
+        } catch (const EPlatformError&) {
+        }
+    }
+
     std::int32_t length = 0;
     TWaveFormat format;
     std::vector<std::uint8_t> data;
     try {
-        ParseSoundFile(input, "Sounds\\Fuzz.snd", length, format, data);
+        ParseSoundFile(input, GameName, length, format, data);
     } catch (const EInOutError&) {
         return 0;
     }
@@ -29,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         std::abort();
     }
     try {
-        CheckPlayableFormat(format, data.size(), "Sounds\\Fuzz.snd");
-        ConvertSound(format, data, TSdlOutputFormat{}, "Sounds\\Fuzz.snd");
+        CheckPlayableFormat(format, data.size(), GameName);
+        ConvertSound(format, data, TSdlOutputFormat{}, GameName);
     } catch (const EPlatformError&) {
     }
     return 0;

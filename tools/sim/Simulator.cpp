@@ -320,6 +320,9 @@ void TSimulator::Step() {
     if (Rig.App.Terminated()) {
         return;
     }
+    if (StepBudget >= 0 && StepsTaken++ >= StepBudget) {
+        throw EScriptError("the script took more than " + std::to_string(StepBudget) + " steps");
+    }
     FlipsInStep = 0;
     InStep = true;
     Rig.Step();

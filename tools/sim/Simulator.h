@@ -43,6 +43,9 @@ public:
     bool Execute(const std::vector<std::string>& words);
 
     THeadlessDriver& Headless() { return Rig.Driver; }
+    // At most steps steps of the loop in all; a command that would take more fails. For
+    // running scripts nobody wrote, as the fuzzer does.
+    void LimitSteps(std::int64_t steps) { StepBudget = steps; }
     // The clock's reading when start ran; nothing before it.
     std::optional<std::uint32_t> StartClock() const { return StartedAt; }
 
@@ -79,6 +82,8 @@ private:
     bool InStep = false;
     std::int32_t FlipsInStep = 0;
     std::int64_t FramesPlayed = 0;
+    std::int64_t StepBudget = -1;
+    std::int64_t StepsTaken = 0;
 };
 
 // "left", "space", ... or a decimal virtual-key code 0..255.

@@ -132,21 +132,9 @@ void CopyIndexed(const SDL_Surface& surface, TBitmapData& data) {
     for (int i = 0; i < colours; ++i) {
         data.Palette[i] = {palette.colors[i].r, palette.colors[i].g, palette.colors[i].b, 0};
     }
-    // SDL widens 1- and 4-bit files to 8 bits; unpack in case a version does not.
-    const int bits = surface.format->BitsPerPixel;
-    const int perByte = 8 / bits;
-    const int mask = (1 << bits) - 1;
     auto out = data.Pixels.begin();
     for (std::int32_t y = 0; y < surface.h; ++y) {
-        const std::uint8_t* row = Row(surface, y);
-        if (bits == 8) {
-            out = std::copy_n(row, surface.w, out);
-            continue;
-        }
-        for (std::int32_t x = 0; x < surface.w; ++x) {
-            const int shift = 8 - bits * (x % perByte + 1);
-            *out++ = static_cast<std::uint8_t>((row[x / perByte] >> shift) & mask);
-        }
+        out = std::copy_n(Row(surface, y), surface.w, out);
     }
 }
 
@@ -182,8 +170,9 @@ TBitmapData DecodeBitmapBytes(std::span<const std::uint8_t> bytes) {
     data.Height = surface->h;
     const std::size_t pixels = static_cast<std::size_t>(data.Width) * data.Height;
     const SDL_PixelFormat& format = *surface->format;
-    if (format.palette != nullptr &&
-        (format.BitsPerPixel == 1 || format.BitsPerPixel == 4 || format.BitsPerPixel == 8)) {
+    // SDL 2 widens 1- and 4-bit files to one index a byte; anything else it hands us is
+    // turned into true colour below.
+    if (format.palette != nullptr && format.BitsPerPixel == 8) {
         data.Indexed = true;
         data.Pixels.resize(pixels);
         CopyIndexed(*surface, data);
