@@ -31,10 +31,22 @@ e2e_setup() {
     work=$(mktemp -d "${TMPDIR:-/tmp}/brenol-$1-XXXXXX")
     game=""
     game_log="$work/game.log"
-    # In a sanitizer build: the system's libraries under SDL (D-Bus, Mesa) keep memory to
-    # the end, which is not ours to report here.
-    export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+    e2e_sanitizers
     trap e2e_teardown EXIT
+}
+
+# In a sanitizer build the game runs with leak detection on, and fails on a leak of ours:
+# the system's libraries it uses keep to the end what lsan.supp lists, and Mesa's renderer
+# is kept loaded so that what it holds stays its own (keep-libraries.cpp).
+# Only the game gets these settings (game_env, which start_game passes), not the tools.
+game_env=()
+e2e_sanitizers() {
+    local runtime keep=$build/tests/e2e/libbrenol-keep-libraries.so
+    runtime=$(ldd "$build/brenol" | awk '/libasan/ { print $3 }')
+    [ -n "$runtime" ] || return 0
+    [ -f "$keep" ] || fail "no $keep in the sanitizer build"
+    game_env=(LD_PRELOAD="$runtime:$keep" ASAN_OPTIONS=detect_leaks=1
+        LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0")
 }
 
 e2e_teardown() {
@@ -69,7 +81,7 @@ start_game() {
         shift
     done
     [ $# -gt 0 ] && shift
-    (cd "$dir" && exec env "${settings[@]}" ./brenol "$@") >"$game_log" 2>&1 &
+    (cd "$dir" && exec env "${game_env[@]}" "${settings[@]}" ./brenol "$@") >"$game_log" 2>&1 &
     game=$!
 }
 
