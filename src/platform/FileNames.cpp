@@ -1,7 +1,62 @@
 #include "platform/FileNames.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence at text[at], or 0 when there is none.
+std::size_t Utf8Length(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF; // the range of the second byte
+    if (lead < 0x80) {
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
+        high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size() || byte(1) < low || byte(1) > high) {
+        return 0;
+    }
+    for (std::size_t i = 2; i < length; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xBF) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+} // namespace
+
+std::string PrintablePath(std::string_view path) {
+    std::string out;
+    for (std::size_t at = 0; at < path.size();) {
+        const std::size_t length = Utf8Length(path, at);
+        const auto byte = static_cast<unsigned char>(path[at]);
+        if (length == 0 || byte < 0x20 || byte == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            out += escaped;
+            ++at;
+        } else {
+            out.append(path.substr(at, length));
+            at += length;
+        }
+    }
+    return out;
+}
 
 std::string NativePath(std::string_view gameName) {
     std::string path(gameName);
@@ -17,10 +72,11 @@ std::string FileErrorMessage(std::string_view what, std::string_view gameName,
                              std::string_view reason) {
     std::error_code ec;
     std::filesystem::path folder = std::filesystem::absolute(NativePath(gameName), ec);
-    std::string looked = ec ? std::string("the current directory") : folder.parent_path().string();
+    std::string looked =
+        ec ? std::string("the current directory") : PrintablePath(folder.parent_path().string());
     std::string message(what);
     message += " \"";
-    message += NativePath(gameName);
+    message += PrintablePath(NativePath(gameName));
     message += "\" (looked in ";
     message += looked;
     message += ")";

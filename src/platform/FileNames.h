@@ -7,6 +7,10 @@
 // The game's file name with every '\' read as '/'.
 std::string NativePath(std::string_view gameName);
 
+// path as text a person can read: bytes that are not UTF-8, and control characters, are
+// kept as \xNN instead of being dropped or garbling the message.
+std::string PrintablePath(std::string_view path);
+
 // The message of every error about a data file the game asked for:
 //   Cannot open file "Images/Ozadje.bmp" (looked in /abs/dir/Images): reason
 //   DataFileHint

@@ -49,4 +49,22 @@ TEST(MessageText, EveryLineOfADataFileErrorFitsTheBoxAndSaysHowToMendIt) {
     }
 }
 
+TEST(MessageText, BytesThatAreNotUtf8StayVisibleInAPath) {
+    const struct {
+        const char* Path;
+        const char* Shown;
+    } cases[] = {
+        {"/home/ana/igre", "/home/ana/igre"},
+        {"/home/\xc5\xbeiga", "/home/\xc5\xbeiga"}, // "ž", well formed
+        {"/home/\xff\xfe/x", "/home/\\xff\\xfe/x"},
+        {"/a\xc5", "/a\\xc5"},                 // cut short
+        {"/\xc0\xaf", "/\\xc0\\xaf"},          // an overlong '/'
+        {"/\xed\xa0\x80", "/\\xed\\xa0\\x80"}, // a surrogate
+        {"/line\nbreak", "/line\\x0abreak"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PrintablePath(c.Path), c.Shown) << c.Shown;
+    }
+}
+
 } // namespace
