@@ -11,17 +11,69 @@
 #include <string_view>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace {
 
 // Null when there is no display to play on; the reason is on standard error.
-std::unique_ptr<TSdlDriver> StartDriver(const TGameOptions& options) {
+std::unique_ptr<TSdlDriver> StartDriver([[maybe_unused]] const TGameOptions& options) {
+#ifdef __EMSCRIPTEN__
+    // On a page the canvas is the window; the page may show it full screen.
+    const bool window = true;
+#else
+    const bool window = options.Window;
+#endif
     try {
-        return std::make_unique<TSdlDriver>(TSdlSettings{options.Window});
+        return std::make_unique<TSdlDriver>(TSdlSettings{window});
     } catch (const EPlatformError& error) {
         std::fprintf(stderr, "brenol: %s\n", error.what());
         return nullptr;
     }
 }
+
+#ifdef __EMSCRIPTEN__
+// In a web page the loop must not block: the browser calls one step of it at each of its
+// animation frames, and the game's waits give the page back while they last.
+struct TWebGame {
+    std::unique_ptr<TSdlDriver> Driver;
+    std::unique_ptr<TApplication> App;
+};
+
+void WebStep(void* data) {
+    auto& game = *static_cast<TWebGame*>(data);
+    if (game.App->Step()) {
+        return;
+    }
+    emscripten_cancel_main_loop();
+    game.App.reset();
+    Application = nullptr;
+    game.Driver.reset();
+    // The page says that the game has ended and how to play again.
+    EM_ASM({
+        if (Module.onGameEnded) {
+            Module.onGameEnded();
+        }
+    });
+}
+
+int RunGame(std::unique_ptr<TSdlDriver> driver, std::unique_ptr<TApplication> app) {
+    static TWebGame game;
+    game = {std::move(driver), std::move(app)};
+    game.App->ShowMainForm();
+    emscripten_set_main_loop_arg(WebStep, &game, 0, 1);
+    return ExitPlayed;
+}
+#else
+int RunGame(std::unique_ptr<TSdlDriver> driver, std::unique_ptr<TApplication> app) {
+    app->Run();
+    app.reset();
+    Application = nullptr;
+    driver.reset();
+    return ExitPlayed;
+}
+#endif
 
 } // namespace
 
@@ -42,15 +94,13 @@ int main(int argc, char** argv) {
         break;
     }
 
-    const std::unique_ptr<TSdlDriver> driver = StartDriver(line.Options);
+    std::unique_ptr<TSdlDriver> driver = StartDriver(line.Options);
     if (!driver) {
         return ExitNoDisplay;
     }
-    TApplication app(*driver);
-    Application = &app;
-    app.Initialize();
-    Form1 = app.CreateForm<TForm1>();
-    app.Run();
-    Application = nullptr;
-    return ExitPlayed;
+    auto app = std::make_unique<TApplication>(*driver);
+    Application = app.get();
+    app->Initialize();
+    app->CreateForm(Form1);
+    return RunGame(std::move(driver), std::move(app));
 }

@@ -9,6 +9,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -23,11 +27,13 @@ struct TSdlDriver::TPendingEvent {
 
 namespace {
 
+// The longest Sleep goes without pumping the window's events.
+constexpr Uint32 MaxSleepSlice = 10;
+
+#ifndef __EMSCRIPTEN__
 constexpr std::uint64_t NanosPerSecond = 1000000000;
 constexpr const char* NoDisplay = "no display: neither DISPLAY nor WAYLAND_DISPLAY names one "
                                   "(SDL_VIDEODRIVER picks a video driver by name)";
-// The longest Sleep goes without pumping the window's events.
-constexpr Uint32 MaxSleepSlice = 10;
 // A few wake-ups at most: a late tick change is met by the next one.
 constexpr int MaxYieldSleeps = 4;
 
@@ -39,6 +45,7 @@ void SleepNanos(std::uint64_t nanos) {
         wait = rest;
     }
 }
+#endif
 
 // The key state has one Shift and one Alt: they stay down while either side is down.
 bool OtherSideDown(SDL_Scancode scancode) {
@@ -67,9 +74,12 @@ TSdlDriver::TSdlSession::TSdlSession() {
         return value != nullptr && *value != '\0';
     };
     const bool asked = set("SDL_VIDEODRIVER");
+#ifndef __EMSCRIPTEN__
+    // A web page always has its canvas.
     if (!asked && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
         throw EPlatformError(NoDisplay);
     }
+#endif
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         const std::string error = SDL_GetError();
         SDL_Quit();
@@ -242,15 +252,22 @@ bool TSdlDriver::PeekMessage(TMessage& message) {
 }
 
 void TSdlDriver::WaitMessage() {
+#ifdef __EMSCRIPTEN__
+    // The browser's next animation frame is the wait.
+#else
     if (QuitPosted || Pending->Held) {
         return;
     }
     if (SDL_WaitEvent(&Pending->Event) != 0) {
         Pending->Held = true;
     }
+#endif
 }
 
 void TSdlDriver::YieldIdle() {
+#ifdef __EMSCRIPTEN__
+    // So is it here.
+#else
     const Uint32 tick = SDL_GetTicks();
     for (int i = 0; i < MaxYieldSleeps && SDL_GetTicks() == tick; ++i) {
         const std::uint64_t now = SDL_GetPerformanceCounter();
@@ -259,6 +276,7 @@ void TSdlDriver::YieldIdle() {
         const std::uint64_t frequency = SDL_GetPerformanceFrequency();
         SleepNanos(counts * NanosPerSecond / frequency);
     }
+#endif
 }
 
 void TSdlDriver::ShowError(const std::string& message) {
@@ -271,7 +289,18 @@ void TSdlDriver::ShowError(const std::string& message) {
         at = end + 1;
     }
     std::fflush(stderr);
+#ifdef __EMSCRIPTEN__
+    // On the page, beside the picture, rather than in an alert that stops it.
+    EM_ASM(
+        {
+            if (Module.onGameError) {
+                Module.onGameError(UTF8ToString($0));
+            }
+        },
+        text.c_str());
+#else
     if (SDL_Window* window = SdlDisplay.Window()) {
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Brenol", text.c_str(), window);
     }
+#endif
 }
