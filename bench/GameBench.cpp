@@ -5,6 +5,7 @@
 #include "app/uBrenol.h"
 #include "engine/KaSprite2.h"
 #include "game/Muha.h"
+#include "platform/AlignedBytes.h"
 #include "platform/Application.h"
 #include "platform/PaletteExpand.h"
 #include "platform/VirtualKeys.h"
@@ -72,9 +73,9 @@ BENCHMARK(BM_Level10Frame)->Unit(benchmark::kMicrosecond);
 
 // What the SDL driver does at every flip before the texture goes to the screen.
 void BM_PresentFrame(benchmark::State& state) {
-    std::vector<std::uint8_t> indices(FramePixels);
+    TAlignedBytes indices(FramePixels);
     for (std::size_t i = 0; i < FramePixels; ++i) {
-        indices[i] = static_cast<std::uint8_t>(i * 31);
+        indices.data()[i] = static_cast<std::uint8_t>(i * 31);
     }
     TPaletteEntries entries{};
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -82,9 +83,10 @@ void BM_PresentFrame(benchmark::State& state) {
                                    static_cast<std::uint8_t>(i / 2), 0};
     }
     const TPaletteLut lut = BuildPaletteLut(entries);
-    std::vector<std::uint32_t> texture(FramePixels);
+    TAlignedBytes texture(FramePixels * 4);
     for (auto _ : state) {
-        ExpandIndexed(indices.data(), 640, texture.data(), 640, 640, 480, lut.data());
+        ExpandIndexed(indices.data(), 640, reinterpret_cast<std::uint32_t*>(texture.data()), 640,
+                      640, 480, lut.data());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(FramePixels * 4));
@@ -92,7 +94,8 @@ void BM_PresentFrame(benchmark::State& state) {
 BENCHMARK(BM_PresentFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_MemcpyFrame32(benchmark::State& state) {
-    std::vector<std::uint32_t> from(FramePixels, 7), to(FramePixels);
+    TAlignedBytes from(FramePixels * 4), to(FramePixels * 4);
+    std::memset(from.data(), 7, FramePixels * 4);
     for (auto _ : state) {
         std::memcpy(to.data(), from.data(), FramePixels * 4);
         benchmark::ClobberMemory();

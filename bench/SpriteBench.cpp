@@ -7,6 +7,8 @@
 #include "platform/Surface.h"
 #include "platform/drivers/headless/HeadlessDriver.h"
 
+#include "platform/AlignedBytes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -141,8 +143,12 @@ BENCHMARK(BM_BltFast)
     ->Args({FlyWidth, FlyHeight, 1});
 
 // The references: one memcpy of as many bytes as a picture has, or a whole 8-bit frame.
+// Both buffers are 64-byte aligned, as the game's surfaces are: glibc's memcpy of a frame
+// takes ten times as long into a destination that is not 32-byte aligned, and what a
+// vector hands out is a matter of chance.
 void CopyBytes(benchmark::State& state, std::size_t size) {
-    std::vector<std::uint8_t> from(size, 7), to(size);
+    TAlignedBytes from(size), to(size);
+    std::memset(from.data(), 7, size);
     for (auto _ : state) {
         std::memcpy(to.data(), from.data(), size);
         benchmark::DoNotOptimize(to.data());

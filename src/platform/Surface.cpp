@@ -37,23 +37,43 @@ TClippedCopy ClipCopy(std::int64_t dstX, std::int64_t dstY, std::int64_t dstW, s
     return {sx, sy, dstX, dstY, w, h};
 }
 
-// Copies the pixels of a row that are not key, eight at a time: the keyed copy is what
-// every sprite of every frame costs.
+// Sixteen pixels at a time; the compilers we build with (g++, clang++, emscripten's) make one
+// vector instruction of each operation, or plain code where there are none.
+using TPixels16 = std::uint8_t __attribute__((vector_size(16)));
+
+template <std::size_t N> void Copy(std::uint8_t* to, const std::uint8_t* from) {
+    std::memcpy(to, from, N);
+}
+
+// Copies the pixels of a row that are not key: the keyed copy is what every sprite of every
+// frame costs, mostly rows of 16 pixels or fewer.
 void KeyedCopyRow(std::uint8_t* to, const std::uint8_t* from, std::size_t w, std::uint8_t key) {
-    constexpr std::uint64_t Ones = 0x0101010101010101ull;
-    constexpr std::uint64_t Low7 = 0x7F7F7F7F7F7F7F7Full;
-    const std::uint64_t keys = Ones * key;
     std::size_t i = 0;
-    for (; i + 8 <= w; i += 8) {
+    if (w >= 16) {
+        TPixels16 keys;
+        std::memset(&keys, key, sizeof keys);
+        for (; i + 16 <= w; i += 16) {
+            TPixels16 source, target;
+            std::memcpy(&source, from + i, 16);
+            std::memcpy(&target, to + i, 16);
+            const auto transparent = reinterpret_cast<TPixels16>(source == keys);
+            target = (target & transparent) | (source & ~transparent);
+            std::memcpy(to + i, &target, 16);
+        }
+    }
+    if (i + 8 <= w) {
+        constexpr std::uint64_t Ones = 0x0101010101010101ull;
+        constexpr std::uint64_t Low7 = 0x7F7F7F7F7F7F7F7Full;
         std::uint64_t source, target;
         std::memcpy(&source, from + i, 8);
         std::memcpy(&target, to + i, 8);
         // The high bit of each byte of differs is set where the source is not the key.
-        const std::uint64_t x = source ^ keys;
+        const std::uint64_t x = source ^ (Ones * key);
         const std::uint64_t differs = ((x & Low7) + Low7) | x;
         const std::uint64_t mask = ((differs >> 7) & Ones) * 0xFF;
         target = (source & mask) | (target & ~mask);
         std::memcpy(to + i, &target, 8);
+        i += 8;
     }
     for (; i < w; ++i) {
         if (from[i] != key) {
@@ -62,21 +82,36 @@ void KeyedCopyRow(std::uint8_t* to, const std::uint8_t* from, std::size_t w, std
     }
 }
 
-// Copies a row between two different surfaces. Most rows are a sprite's few dozen
-// pixels, for which a call of memcpy costs more than the copy itself.
+// Copies a row between two different surfaces. Most rows are a sprite's few dozen pixels,
+// for which a call of memcpy costs more than the copy itself: two chunks that overlap in
+// the middle cover any width from one chunk's to two chunks'.
 void CopyRow(std::uint8_t* to, const std::uint8_t* from, std::size_t w) {
     if (w >= 64) {
         std::memcpy(to, from, w);
-        return;
-    }
-    std::size_t i = 0;
-    for (; i + 8 <= w; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, from + i, 8);
-        std::memcpy(to + i, &word, 8);
-    }
-    for (; i < w; ++i) {
-        to[i] = from[i];
+    } else if (w >= 32) {
+        Copy<32>(to, from);
+        if (w > 32) {
+            Copy<32>(to + w - 32, from + w - 32);
+        }
+    } else if (w >= 16) {
+        Copy<16>(to, from);
+        if (w > 16) {
+            Copy<16>(to + w - 16, from + w - 16);
+        }
+    } else if (w >= 8) {
+        Copy<8>(to, from);
+        if (w > 8) {
+            Copy<8>(to + w - 8, from + w - 8);
+        }
+    } else if (w >= 4) {
+        Copy<4>(to, from);
+        if (w > 4) {
+            Copy<4>(to + w - 4, from + w - 4);
+        }
+    } else {
+        for (std::size_t i = 0; i < w; ++i) {
+            to[i] = from[i];
+        }
     }
 }
 
@@ -84,7 +119,23 @@ void CopyRow(std::uint8_t* to, const std::uint8_t* from, std::size_t w) {
 
 TSurface::TSurface(std::int32_t width, std::int32_t height)
     : SurfaceWidth(std::max(width, 0)), SurfaceHeight(std::max(height, 0)),
-      Storage(static_cast<std::size_t>(SurfaceWidth) * static_cast<std::size_t>(SurfaceHeight)) {}
+      Store(std::make_unique<TStore>(TStore{TAlignedBytes(static_cast<std::size_t>(SurfaceWidth) *
+                                                          static_cast<std::size_t>(SurfaceHeight)),
+                                            {},
+                                            {}})) {}
+
+void TSurface::MarkWritten(const TRect& rect) {
+    if (TracksWrites) {
+        Store->Written.Add(rect);
+    }
+}
+
+std::uint8_t* TSurface::MutablePixels() {
+    if (TracksWrites) {
+        Store->Written.AddAll();
+    }
+    return Store->Bytes.data();
+}
 
 TSurface::~TSurface() {
     if (Display != nullptr) {
@@ -102,8 +153,9 @@ std::uint8_t TSurface::PixelAt(std::int32_t x, std::int32_t y) const {
     if (x < 0 || y < 0 || x >= SurfaceWidth || y >= SurfaceHeight) {
         return 0;
     }
-    return Storage[static_cast<std::size_t>(y) * static_cast<std::size_t>(SurfaceWidth) +
-                   static_cast<std::size_t>(x)];
+    return Store->Bytes
+        .data()[static_cast<std::size_t>(y) * static_cast<std::size_t>(SurfaceWidth) +
+                static_cast<std::size_t>(x)];
 }
 
 void TSurface::BltFast(std::int32_t x, std::int32_t y, const TSurface& source, const TRect& rect,
@@ -113,22 +165,27 @@ void TSurface::BltFast(std::int32_t x, std::int32_t y, const TSurface& source, c
     if (c.Empty()) {
         return;
     }
-    Changed = true;
+    MarkWritten(TRect{static_cast<std::int32_t>(c.DstX), static_cast<std::int32_t>(c.DstY),
+                      static_cast<std::int32_t>(c.DstX + c.W),
+                      static_cast<std::int32_t>(c.DstY + c.H)});
     const bool keyed = (flags & BltFastSrcColorKey) != 0 && source.KeySet;
     const std::uint8_t key = source.Key;
     const auto w = static_cast<std::size_t>(c.W);
-    const std::uint8_t* from = source.Storage.data() + c.SrcY * source.SurfaceWidth + c.SrcX;
-    std::uint8_t* to = Storage.data() + c.DstY * SurfaceWidth + c.DstX;
+    const std::uint8_t* from = source.Pixels() + c.SrcY * source.SurfaceWidth + c.SrcX;
+    std::uint8_t* to = Store->Bytes.data() + c.DstY * SurfaceWidth + c.DstX;
     const std::size_t fromPitch = static_cast<std::size_t>(source.SurfaceWidth);
     const std::size_t toPitch = static_cast<std::size_t>(SurfaceWidth);
-    // A copy within one surface may overlap itself: only memmove keeps that defined.
-    const bool sameSurface = &source == this;
-    for (std::int64_t row = 0; row < c.H; ++row, from += fromPitch, to += toPitch) {
-        if (keyed) {
+    if (keyed) {
+        for (std::int64_t row = 0; row < c.H; ++row, from += fromPitch, to += toPitch) {
             KeyedCopyRow(to, from, w, key);
-        } else if (sameSurface) {
+        }
+    } else if (&source == this) {
+        // A copy within one surface may overlap itself: only memmove keeps that defined.
+        for (std::int64_t row = 0; row < c.H; ++row, from += fromPitch, to += toPitch) {
             std::memmove(to, from, w);
-        } else {
+        }
+    } else {
+        for (std::int64_t row = 0; row < c.H; ++row, from += fromPitch, to += toPitch) {
             CopyRow(to, from, w);
         }
     }
@@ -142,9 +199,10 @@ void TSurface::ColorFill(const TRect& rect, std::uint8_t color) {
     if (right <= left || bottom <= top) {
         return;
     }
-    Changed = true;
+    MarkWritten(TRect{static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
+                      static_cast<std::int32_t>(right), static_cast<std::int32_t>(bottom)});
     for (std::int64_t row = top; row < bottom; ++row) {
-        std::memset(Storage.data() + row * SurfaceWidth + left, color,
+        std::memset(Store->Bytes.data() + row * SurfaceWidth + left, color,
                     static_cast<std::size_t>(right - left));
     }
 }
@@ -159,8 +217,8 @@ TLockedRect TSurface::Lock(const TRect& rect) {
     if (!IntersectRect(inside, rect, TRect{0, 0, SurfaceWidth, SurfaceHeight}) || inside != rect) {
         return {};
     }
-    Changed = true;
-    return {Storage.data() + static_cast<std::size_t>(rect.Top) * SurfaceWidth + rect.Left,
+    MarkWritten(rect);
+    return {Store->Bytes.data() + static_cast<std::size_t>(rect.Top) * SurfaceWidth + rect.Left,
             SurfaceWidth};
 }
 
@@ -169,17 +227,25 @@ void TSurface::Unlock(const TLockedRect&) {}
 void TSurface::CopyFromBitmap(const TBitmap& bitmap, std::int32_t x, std::int32_t y,
                               std::int32_t srcX, std::int32_t srcY, std::int32_t w,
                               std::int32_t h) {
-    Changed = true;
+    MarkWritten(TRect{x, y, static_cast<std::int32_t>(std::int64_t{x} + w),
+                      static_cast<std::int32_t>(std::int64_t{y} + h)});
     const TPaletteEntries* palette =
         PaletteSource != nullptr ? PaletteSource->CurrentPalette() : nullptr;
-    bitmap.CopyTo(Storage.data(), SurfaceWidth, SurfaceWidth, SurfaceHeight, x, y, srcX, srcY, w, h,
-                  palette);
+    bitmap.CopyTo(Store->Bytes.data(), SurfaceWidth, SurfaceWidth, SurfaceHeight, x, y, srcX, srcY,
+                  w, h, palette);
 }
 
 void TSurface::AttachBackBuffer(std::unique_ptr<TSurface> back, TDisplay* display) {
     Attached = std::move(back);
     Display = display;
     PaletteSource = display;
+    for (TSurface* surface : {this, Attached.get()}) {
+        surface->TracksWrites = true;
+        surface->Store->Written = TDirtyTiles(SurfaceWidth, SurfaceHeight);
+        surface->Store->Unseen = TDirtyTiles(SurfaceWidth, SurfaceHeight);
+        // Nothing of it has been shown yet.
+        surface->Store->Written.AddAll();
+    }
     if (Display != nullptr) {
         Display->SetVisibleSurface(this);
     }
@@ -187,10 +253,20 @@ void TSurface::AttachBackBuffer(std::unique_ptr<TSurface> back, TDisplay* displa
 
 void TSurface::Flip() {
     if (Attached) {
-        Storage.swap(Attached->Storage);
+        Store.swap(Attached->Store);
     }
     if (Display != nullptr) {
         Display->Present();
     }
-    Changed = false;
+}
+
+TDirtyTiles TSurface::TakeChangesToShow() {
+    TDirtyTiles show = Store->Written;
+    show.Add(Store->Unseen);
+    if (Attached) {
+        Attached->Store->Unseen.Add(show);
+    }
+    Store->Written.Clear();
+    Store->Unseen.Clear();
+    return show;
 }

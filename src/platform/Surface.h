@@ -2,11 +2,12 @@
 // A surface of 8-bit palette indices, the stand-in for a display surface. Every copy and
 // fill is clipped to both surfaces, so no rectangle a caller passes can reach outside.
 
+#include "platform/AlignedBytes.h"
+#include "platform/DirtyTiles.h"
 #include "platform/Rect.h"
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 class TBitmap;
 class TDisplay;
@@ -53,30 +54,46 @@ public:
     void CopyFromBitmap(const TBitmap& bitmap, std::int32_t x, std::int32_t y, std::int32_t srcX,
                         std::int32_t srcY, std::int32_t w, std::int32_t h);
 
-    // Read-only access for presenting, comparing and saving pictures.
-    const std::uint8_t* Pixels() const { return Storage.data(); }
-    std::uint8_t* MutablePixels() {
-        Changed = true;
-        return Storage.data();
-    }
+    // Read-only access for presenting, comparing and saving pictures; 64-byte aligned.
+    const std::uint8_t* Pixels() const { return Store->Bytes.data(); }
+    // The whole picture counts as written.
+    std::uint8_t* MutablePixels();
     std::uint8_t PixelAt(std::int32_t x, std::int32_t y) const;
-
-    // Set by every write; the display shows a changed visible surface before the message
-    // loop next waits.
-    bool Changed = false;
 
     // The flip chain: the visible surface owns its back buffer and shows it on Flip.
     TSurface* GetAttachedSurface() { return Attached.get(); }
     void AttachBackBuffer(std::unique_ptr<TSurface> back, TDisplay* display);
     // The back buffer is shown; afterwards the back buffer holds the picture shown before.
+    // The buffers exchange their pixels' storage, as a flip chain exchanges addresses:
+    // nothing is copied.
     void Flip();
     // On the visible surface: the display's colours.
     void SetPalette(const TDirectDrawPalette& palette);
 
+    // For the surfaces of a flip chain: whether the picture was written since the display
+    // last showed it.
+    bool HasUnshownChanges() const { return !Store->Written.Empty(); }
+    // On the visible surface, as the display shows it: the tiles of the screen to update,
+    // which are those written since this picture was last shown and those the screen
+    // changed meanwhile to show the other buffer's. Afterwards they count as shown.
+    TDirtyTiles TakeChangesToShow();
+
 private:
+    // The pixels and what the display needs to know of them; a flip moves this whole.
+    struct TStore {
+        TAlignedBytes Bytes;
+        // Written since this picture was last shown (on a flip chain's surfaces only).
+        TDirtyTiles Written;
+        // Updated on the screen while the other buffer's picture was shown.
+        TDirtyTiles Unseen;
+    };
+    void MarkWritten(const TRect& rect);
+
     std::int32_t SurfaceWidth;
     std::int32_t SurfaceHeight;
-    std::vector<std::uint8_t> Storage;
+    std::unique_ptr<TStore> Store;
+    // Writes are marked only where a display will ask for them.
+    bool TracksWrites = false;
     std::uint8_t Key = 0;
     bool KeySet = false;
     std::unique_ptr<TSurface> Attached;
