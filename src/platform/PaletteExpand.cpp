@@ -1,6 +1,7 @@
 #include "platform/PaletteExpand.h"
 
 #include <cstddef>
+#include <cstring>
 
 TPaletteLut BuildPaletteLut(const TPaletteEntries& entries) {
     TPaletteLut lut{};
@@ -36,6 +37,38 @@ void ExpandIndexed(const std::uint8_t* src, std::int32_t srcPitch, std::uint32_t
         }
         for (; x < width; ++x) {
             to[x] = lut[from[x]];
+        }
+    }
+}
+
+void ExpandScaled(const std::uint8_t* src, std::int32_t srcPitch, std::uint32_t* dst,
+                  std::int32_t dstPitchPixels, std::int32_t left, std::int32_t top,
+                  std::int32_t right, std::int32_t bottom, std::int32_t factor,
+                  const std::uint32_t* lut) {
+    if (right <= left || bottom <= top || factor <= 0) {
+        return;
+    }
+    if (factor == 1) {
+        ExpandIndexed(src + static_cast<std::ptrdiff_t>(top) * srcPitch + left, srcPitch, dst,
+                      dstPitchPixels, right - left, bottom - top, lut);
+        return;
+    }
+    const auto width = static_cast<std::size_t>(right - left);
+    const auto k = static_cast<std::size_t>(factor);
+    for (std::int32_t row = top; row < bottom; ++row) {
+        const std::uint8_t* from = src + static_cast<std::ptrdiff_t>(row) * srcPitch + left;
+        std::uint32_t* to = dst + static_cast<std::ptrdiff_t>(row - top) * factor * dstPitchPixels;
+        std::uint32_t* out = to;
+        for (std::size_t x = 0; x < width; ++x) {
+            const std::uint32_t colour = lut[from[x]];
+            for (std::size_t i = 0; i < k; ++i) {
+                *out++ = colour;
+            }
+        }
+        // The row's other lines are copies of its first.
+        for (std::int32_t line = 1; line < factor; ++line) {
+            std::memcpy(to + static_cast<std::ptrdiff_t>(line) * dstPitchPixels, to,
+                        width * k * sizeof(std::uint32_t));
         }
     }
 }

@@ -16,3 +16,11 @@ TPaletteLut BuildPaletteLut(const TPaletteEntries& entries);
 void ExpandIndexed(const std::uint8_t* src, std::int32_t srcPitch, std::uint32_t* dst,
                    std::int32_t dstPitchPixels, std::int32_t w, std::int32_t h,
                    const std::uint32_t* lut);
+
+// The pixels of rect (x, y, right, bottom in src's pixels) written as lut[pixel], each as a
+// factor x factor block, with rect's top left going to dst; dstPitchPixels is in 32-bit
+// pixels. The copy at a whole factor keeps every picture pixel the same size on screen.
+void ExpandScaled(const std::uint8_t* src, std::int32_t srcPitch, std::uint32_t* dst,
+                  std::int32_t dstPitchPixels, std::int32_t left, std::int32_t top,
+                  std::int32_t right, std::int32_t bottom, std::int32_t factor,
+                  const std::uint32_t* lut);

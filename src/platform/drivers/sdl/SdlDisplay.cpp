@@ -6,7 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstring>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -15,6 +15,7 @@ namespace {
 constexpr std::int32_t MaxModeSide = 8192;
 constexpr std::int32_t DefaultWidth = 640;
 constexpr std::int32_t DefaultHeight = 480;
+
 // A window keeps this share of the desktop free for its frame and the desktop's panels.
 constexpr double WindowShareOfDesktop = 0.9;
 
@@ -39,21 +40,17 @@ bool EnterFullScreen(SDL_Window* window) {
 void TSdlWindowDeleter::operator()(SDL_Window* window) const {
     SDL_DestroyWindow(window);
 }
-void TSdlRendererDeleter::operator()(SDL_Renderer* renderer) const {
-    SDL_DestroyRenderer(renderer);
-}
-void TSdlTextureDeleter::operator()(SDL_Texture* texture) const {
-    SDL_DestroyTexture(texture);
-}
 
-TSdlDisplay::TSdlDisplay(bool startInWindow)
-    : StartInWindow(startInWindow), Lut(BuildPaletteLut(TPaletteEntries{})) {
+TSdlDisplay::TSdlDisplay(const TSdlDisplaySettings& settings) : Settings(settings) {
     // Switching to another program leaves the game running and in view.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The window's own pixels are the X server's shared image, not a texture SDL would
+    // draw through GL: that is the point of the software path.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 TSdlDisplay::~TSdlDisplay() {
-    DestroyRenderer();
+    Presenter.reset();
     GameWindow.reset();
 }
 
@@ -61,18 +58,14 @@ std::uint32_t TSdlDisplay::OpenWindow(const TWindowPlacement& placement) {
     if (!GameWindow) {
         const int w = placement.Width > 0 ? placement.Width : DefaultWidth;
         const int h = placement.Height > 0 ? placement.Height : DefaultHeight;
-        const Uint32 flags = SDL_WINDOW_SHOWN | (placement.Borderless ? SDL_WINDOW_BORDERLESS : 0);
+        const Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI |
+                             (placement.Borderless ? SDL_WINDOW_BORDERLESS : 0);
         GameWindow.reset(SDL_CreateWindow("Brenol", placement.Left, placement.Top, w, h, flags));
         if (!GameWindow) {
             RaiseSdlError("Cannot open the game's window");
         }
     }
     return SDL_GetWindowID(GameWindow.get());
-}
-
-void TSdlDisplay::DestroyRenderer() {
-    Texture.reset();
-    Renderer.reset();
 }
 
 void TSdlDisplay::SetMode(const TDisplayMode& mode) {
@@ -83,39 +76,35 @@ void TSdlDisplay::SetMode(const TDisplayMode& mode) {
     }
     OpenWindow(TWindowPlacement{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, mode.Width,
                                 mode.Height, true});
-    DestroyRenderer();
+    Presenter.reset();
     SDL_Window* window = GameWindow.get();
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    // The renderer first: making it may remake the window, which would forget a new place.
-    Renderer.reset(
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (!Renderer) {
-        Renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
-    }
-    if (!Renderer) {
+    // The presenter first: making a renderer may remake the window, which would forget a
+    // new place.
+    Presenter = MakeSdlPresenter(window, mode, Settings.Path, Settings.WholeFactors);
+    if (!Presenter) {
         RaiseSdlError("Cannot draw in the game's window");
     }
+    if (Settings.Path == TSdlPresentPath::Gpu && Presenter->Name() == "software") {
+        std::fprintf(stderr, "brenol: no GL renderer; the picture is shown in software\n");
+    }
+    if (HasPalette) {
+        Presenter->SetPalette(Palette);
+    }
     Mode = mode;
-    if (!StartInWindow && EnterFullScreen(window)) {
+    if (!Settings.StartInWindow && EnterFullScreen(window)) {
         FullScreen = true;
     } else {
         EnterWindow();
     }
-    // The largest picture that fits, with black bars where the aspect differs.
-    SDL_RenderSetLogicalSize(Renderer.get(), mode.Width, mode.Height);
-    Texture.reset(SDL_CreateTexture(Renderer.get(), SDL_PIXELFORMAT_ARGB8888,
-                                    SDL_TEXTUREACCESS_STREAMING, mode.Width, mode.Height));
-    if (!Texture) {
-        DestroyRenderer();
-        RaiseSdlError("Cannot make the game's picture");
-    }
-    SDL_SetTextureBlendMode(Texture.get(), SDL_BLENDMODE_NONE);
     ModeSet = true;
-    Present();
+    ShowEverything = true;
+    // A black screen until the first picture; it also lets a GL drawable that the window
+    // outgrew take its new size at this swap rather than at the first picture's.
+    Presenter->Clear();
 }
 
 void TSdlDisplay::RestoreMode() {
-    DestroyRenderer();
+    Presenter.reset();
     if (GameWindow && FullScreen) {
         SDL_SetWindowFullscreen(GameWindow.get(), 0);
     }
@@ -139,9 +128,13 @@ TDisplayMode TSdlDisplay::CurrentMode() const {
 void TSdlDisplay::SetPalette(const TPaletteEntries& entries) {
     Palette = entries;
     HasPalette = true;
-    Lut = BuildPaletteLut(entries);
-    // New colours show at once, as they did on the palette hardware.
-    if (Visible != nullptr) {
+    if (Presenter) {
+        Presenter->SetPalette(entries);
+    }
+    ShowEverything = true;
+    // New colours show at once, as they did on the palette hardware; before anything has
+    // been shown there is nothing to show them on.
+    if (Shown) {
         Present();
     }
 }
@@ -151,43 +144,27 @@ const TPaletteEntries* TSdlDisplay::CurrentPalette() const {
 }
 
 void TSdlDisplay::Present() {
-    if (!Renderer || !Texture) {
+    if (!Presenter || Visible == nullptr) {
         return;
     }
-    if (Visible != nullptr) {
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(Texture.get(), nullptr, &pixels, &pitch) == 0) {
-            const std::int32_t w = std::min(Visible->Width(), Mode.Width);
-            const std::int32_t h = std::min(Visible->Height(), Mode.Height);
-            if (w < Mode.Width || h < Mode.Height) {
-                std::memset(pixels, 0, static_cast<std::size_t>(pitch) * Mode.Height);
-            }
-            ExpandIndexed(Visible->Pixels(), Visible->Pitch(), static_cast<std::uint32_t*>(pixels),
-                          pitch / 4, w, h, Lut.data());
-            SDL_UnlockTexture(Texture.get());
-        }
-        Visible->Changed = false;
-    }
-    SDL_Renderer* renderer = Renderer.get();
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
-    SDL_RenderClear(renderer);
-    if (Visible != nullptr) {
-        SDL_RenderCopy(renderer, Texture.get(), nullptr, nullptr);
-    }
-    SDL_RenderPresent(renderer);
+    const TDirtyTiles changes = Visible->TakeChangesToShow();
+    Presenter->Present(*Visible, changes, ShowEverything || changes.All());
+    ShowEverything = false;
+    Shown = true;
 }
 
 void TSdlDisplay::PresentIfChanged() {
-    if (Visible != nullptr && Visible->Changed) {
+    if (Visible != nullptr && (Visible->HasUnshownChanges() || (ShowEverything && Shown))) {
         Present();
     }
 }
 
 void TSdlDisplay::Refresh() {
-    if (Renderer) {
-        Present();
-    }
+    ShowEverything = true;
+}
+
+std::string TSdlDisplay::PresenterName() const {
+    return Presenter ? Presenter->Name() : std::string();
 }
 
 void TSdlDisplay::ToggleFullScreen() {
@@ -199,9 +176,10 @@ void TSdlDisplay::ToggleFullScreen() {
     } else if (EnterFullScreen(GameWindow.get())) {
         FullScreen = true;
     }
-    Refresh();
+    ShowEverything = true;
+    Presenter->Clear();
+    Present();
 }
-
 void TSdlDisplay::EnterWindow() {
     SDL_Window* window = GameWindow.get();
     if (FullScreen) {

@@ -1,26 +1,27 @@
 #pragma once
-// The SDL driver's display: the game's window, shown in desktop full screen with the
-// game's 640 x 480 scaled up with sharp pixels, its 8-bit picture expanded through the
-// palette into a texture at every present.
+// The SDL driver's display: the game's window, in desktop full screen or a window, with the
+// game's 640 x 480 8-bit picture shown by one of the two presenters (SdlPresenter.h).
 
 #include "platform/Display.h"
-#include "platform/PaletteExpand.h"
+#include "platform/drivers/sdl/SdlPresenter.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 
 struct TSdlWindowDeleter {
     void operator()(SDL_Window* window) const;
 };
-struct TSdlRendererDeleter {
-    void operator()(SDL_Renderer* renderer) const;
-};
-struct TSdlTextureDeleter {
-    void operator()(SDL_Texture* texture) const;
+
+// How the player wants the picture shown.
+struct TSdlDisplaySettings {
+    // A window rather than the whole screen at the start.
+    bool StartInWindow = false;
+    TSdlPresentPath Path = TSdlPresentPath::Auto;
+    // Whole-factor scaling on the GPU path too.
+    bool WholeFactors = false;
 };
 
 // Where the form wants its window before the game sets its mode.
@@ -34,8 +35,7 @@ struct TWindowPlacement {
 
 class TSdlDisplay : public TDisplay {
 public:
-    // startInWindow: the mode is shown in a window rather than on the whole screen.
-    explicit TSdlDisplay(bool startInWindow);
+    explicit TSdlDisplay(const TSdlDisplaySettings& settings);
     TSdlDisplay(const TSdlDisplay&) = delete;
     TSdlDisplay& operator=(const TSdlDisplay&) = delete;
     ~TSdlDisplay() override;
@@ -54,27 +54,30 @@ public:
     void Present() override;
     void PresentIfChanged() override;
 
-    // The window was uncovered or resized: its picture is shown again.
+    // The window was uncovered or resized: its whole picture is shown again, at the next
+    // present.
     void Refresh();
     // Alt+Enter: desktop full screen <-> a resizable window.
     void ToggleFullScreen();
-
-private:
-    void DestroyRenderer();
+    // "gpu (...)" or "software"; empty before the mode is set.
+    std::string PresenterName() const;
     // A framed window of the mode's size times the largest whole factor that fits the
     // desktop with room to spare.
     void EnterWindow();
 
     std::unique_ptr<SDL_Window, TSdlWindowDeleter> GameWindow;
-    // Declared after the window: the renderer goes first.
-    std::unique_ptr<SDL_Renderer, TSdlRendererDeleter> Renderer;
-    std::unique_ptr<SDL_Texture, TSdlTextureDeleter> Texture;
+    // Declared after the window: the presenter goes first.
+    std::unique_ptr<TSdlPresenter> Presenter;
+    const TSdlDisplaySettings Settings;
     TDisplayMode Mode;
     bool ModeSet = false;
     bool FullScreen = false;
-    bool StartInWindow = false;
     TPaletteEntries Palette{};
     bool HasPalette = false;
-    TPaletteLut Lut;
     TSurface* Visible = nullptr;
+    // The next present shows the whole picture: after a new palette, an exposed, resized
+    // or switched window.
+    bool ShowEverything = true;
+    // Something has been on the screen: a new palette shows at once from then on.
+    bool Shown = false;
 };

@@ -1,0 +1,260 @@
+#include "platform/drivers/sdl/SdlPresenter.h"
+
+#include "platform/Presentation.h"
+#include "platform/Surface.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr unsigned int GlRenderer = 0x1F01;
+
+struct TRendererDeleter {
+    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+};
+struct TTextureDeleter {
+    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+};
+using TRendererPtr = std::unique_ptr<SDL_Renderer, TRendererDeleter>;
+using TTexturePtr = std::unique_ptr<SDL_Texture, TTextureDeleter>;
+
+SDL_Rect ToSdl(const TPlacement& placement) {
+    return SDL_Rect{placement.X, placement.Y, placement.Width, placement.Height};
+}
+
+// The GPU path: a streaming texture of the picture, the same scaled by a whole factor into a
+// target texture, and that filtered to its place; Chocolate Doom's way to even pixels.
+class TTexturePresenter : public TSdlPresenter {
+public:
+    TTexturePresenter(TRendererPtr renderer, TTexturePtr picture, const TDisplayMode& mode,
+                      bool wholeFactors, std::string name)
+        : Renderer(std::move(renderer)), Picture(std::move(picture)), Mode(mode),
+          WholeFactors(wholeFactors), RendererName(std::move(name)),
+          Lut(BuildPaletteLut(TPaletteEntries{})) {}
+
+    void Present(const TSurface& visible, const TDirtyTiles&, bool) override {
+        // A locked streaming texture holds no promise of its old pixels: all are written.
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(Picture.get(), nullptr, &pixels, &pitch) == 0) {
+            const std::int32_t w = std::min(visible.Width(), Mode.Width);
+            const std::int32_t h = std::min(visible.Height(), Mode.Height);
+            ExpandIndexed(visible.Pixels(), visible.Pitch(), static_cast<std::uint32_t*>(pixels),
+                          pitch / 4, w, h, Lut.data());
+            SDL_UnlockTexture(Picture.get());
+        }
+        int outWidth = 0;
+        int outHeight = 0;
+        SDL_GetRendererOutputSize(Renderer.get(), &outWidth, &outHeight);
+        const TPlacement place =
+            PlacePicture(Mode.Width, Mode.Height, outWidth, outHeight, WholeFactors);
+        SDL_Texture* shown = Picture.get();
+        if (!WholeFactors && place.Width != Mode.Width * place.Factor) {
+            shown = Scaled(place.Factor);
+        }
+        SDL_Renderer* renderer = Renderer.get();
+        // The whole output: a window that SDL resized itself (full screen without a window
+        // manager) tells the renderer nothing.
+        SDL_RenderSetViewport(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
+        SDL_RenderClear(renderer);
+        const SDL_Rect to = ToSdl(place);
+        SDL_RenderCopy(renderer, shown, nullptr, &to);
+        SDL_RenderPresent(renderer);
+    }
+
+    void Clear() override {
+        SDL_SetRenderDrawColor(Renderer.get(), 0, 0, 0, SDL_ALPHA_OPAQUE);
+        SDL_RenderClear(Renderer.get());
+        SDL_RenderPresent(Renderer.get());
+    }
+
+    void SetPalette(const TPaletteEntries& entries) override { Lut = BuildPaletteLut(entries); }
+
+    std::string Name() const override { return "gpu (" + RendererName + ")"; }
+
+private:
+    // The picture scaled up by factor with sharp pixels, the texture that is then filtered.
+    SDL_Texture* Scaled(std::int32_t factor) {
+        if (!Intermediate || IntermediateFactor != factor) {
+            Intermediate.reset(SDL_CreateTexture(Renderer.get(), SDL_PIXELFORMAT_ARGB8888,
+                                                 SDL_TEXTUREACCESS_TARGET, Mode.Width * factor,
+                                                 Mode.Height * factor));
+            IntermediateFactor = factor;
+            if (!Intermediate) {
+                return Picture.get();
+            }
+            SDL_SetTextureBlendMode(Intermediate.get(), SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(Intermediate.get(), SDL_ScaleModeLinear);
+        }
+        SDL_SetRenderTarget(Renderer.get(), Intermediate.get());
+        SDL_RenderCopy(Renderer.get(), Picture.get(), nullptr, nullptr);
+        SDL_SetRenderTarget(Renderer.get(), nullptr);
+        return Intermediate.get();
+    }
+
+    TRendererPtr Renderer;
+    TTexturePtr Picture;
+    TTexturePtr Intermediate;
+    std::int32_t IntermediateFactor = 0;
+    TDisplayMode Mode;
+    bool WholeFactors;
+    std::string RendererName;
+    TPaletteLut Lut;
+};
+
+// The software path: the window's own pixels, of which only what changed is written.
+class TSurfacePresenter : public TSdlPresenter {
+public:
+    TSurfacePresenter(SDL_Window* window, const TDisplayMode& mode) : Window(window), Mode(mode) {}
+
+    void Present(const TSurface& visible, const TDirtyTiles& changes, bool everything) override {
+        SDL_Surface* out = SDL_GetWindowSurface(Window);
+        if (out == nullptr || out->format->BytesPerPixel != 4) {
+            return;
+        }
+        if (out->format->format != LutFormat) {
+            LutFormat = out->format->format;
+            everything = true;
+        }
+        if (LutStale) {
+            for (std::size_t i = 0; i < Lut.size(); ++i) {
+                const TPaletteEntry& c = Palette[i];
+                Lut[i] = SDL_MapRGB(out->format, c.Red, c.Green, c.Blue);
+            }
+            LutStale = false;
+            everything = true;
+        }
+        // A new or resized window surface holds nothing of ours.
+        if (out != Last || out->w != LastWidth || out->h != LastHeight) {
+            everything = true;
+        }
+        Last = out;
+        LastWidth = out->w;
+        LastHeight = out->h;
+        const TPlacement place = PlacePicture(Mode.Width, Mode.Height, out->w, out->h, true);
+
+        if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) {
+            return;
+        }
+        Rects.clear();
+        if (everything) {
+            SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
+            Expand(visible, *out, place, TRect{0, 0, visible.Width(), visible.Height()});
+        } else {
+            for (const TRect& rect : changes.Rects()) {
+                Expand(visible, *out, place, rect);
+            }
+        }
+        if (SDL_MUSTLOCK(out)) {
+            SDL_UnlockSurface(out);
+        }
+        if (everything) {
+            SDL_UpdateWindowSurface(Window);
+        } else if (!Rects.empty()) {
+            SDL_UpdateWindowSurfaceRects(Window, Rects.data(), static_cast<int>(Rects.size()));
+        }
+    }
+
+    void Clear() override {
+        if (SDL_Surface* out = SDL_GetWindowSurface(Window)) {
+            SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
+            SDL_UpdateWindowSurface(Window);
+        }
+        Last = nullptr;
+    }
+
+    void SetPalette(const TPaletteEntries& entries) override {
+        Palette = entries;
+        LutStale = true;
+    }
+
+    std::string Name() const override { return "software"; }
+
+private:
+    // rect of the picture to its place on out, clipped where the window is smaller than it.
+    void Expand(const TSurface& visible, SDL_Surface& out, const TPlacement& place, TRect rect) {
+        const std::int32_t k = place.Factor;
+        // Which pixels of the picture land on the window at all.
+        const TRect onWindow{(0 - place.X + k - 1) / k, (0 - place.Y + k - 1) / k,
+                             (out.w - place.X) / k, (out.h - place.Y) / k};
+        if (!IntersectRect(rect, rect, onWindow) ||
+            !IntersectRect(rect, rect, TRect{0, 0, visible.Width(), visible.Height()})) {
+            return;
+        }
+        const std::int32_t x = place.X + rect.Left * k;
+        const std::int32_t y = place.Y + rect.Top * k;
+        auto* pixels = static_cast<std::uint8_t*>(out.pixels) +
+                       static_cast<std::ptrdiff_t>(y) * out.pitch + std::ptrdiff_t{x} * 4;
+        ExpandScaled(visible.Pixels(), visible.Pitch(), reinterpret_cast<std::uint32_t*>(pixels),
+                     out.pitch / 4, rect.Left, rect.Top, rect.Right, rect.Bottom, k, Lut.data());
+        Rects.push_back(SDL_Rect{x, y, (rect.Right - rect.Left) * k, (rect.Bottom - rect.Top) * k});
+    }
+
+    SDL_Window* Window;
+    TDisplayMode Mode;
+    TPaletteEntries Palette{};
+    TPaletteLut Lut{};
+    bool LutStale = true;
+    Uint32 LutFormat = 0;
+    SDL_Surface* Last = nullptr;
+    int LastWidth = 0;
+    int LastHeight = 0;
+    std::vector<SDL_Rect> Rects;
+};
+
+// The renderer's GL_RENDERER string; empty when it draws without GL.
+std::string GlRendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+        std::string_view(info.name).rfind("opengl", 0) != 0) {
+        return "";
+    }
+    // The renderer's context is the current one right after it is made.
+    using TGetString = const unsigned char* (*)(unsigned int);
+    const auto getString = reinterpret_cast<TGetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString != nullptr ? getString(GlRenderer) : nullptr;
+    return name != nullptr ? reinterpret_cast<const char*>(name) : "";
+}
+
+std::unique_ptr<TSdlPresenter> MakeTexturePresenter(SDL_Window* window, const TDisplayMode& mode,
+                                                    TSdlPresentPath path, bool wholeFactors) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    TRendererPtr renderer(
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!renderer) {
+        return nullptr;
+    }
+    const std::string name = GlRendererName(renderer.get());
+    if (name.empty() || (path == TSdlPresentPath::Auto && IsSoftwareRasterizer(name))) {
+        return nullptr;
+    }
+    TTexturePtr picture(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_STREAMING, mode.Width, mode.Height));
+    if (!picture) {
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(picture.get(), SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(picture.get(), SDL_ScaleModeNearest);
+    return std::make_unique<TTexturePresenter>(std::move(renderer), std::move(picture), mode,
+                                               wholeFactors, name);
+}
+
+} // namespace
+
+std::unique_ptr<TSdlPresenter> MakeSdlPresenter(SDL_Window* window, const TDisplayMode& mode,
+                                                TSdlPresentPath path, bool wholeFactors) {
+    if (path != TSdlPresentPath::Software) {
+        if (auto texture = MakeTexturePresenter(window, mode, path, wholeFactors)) {
+            return texture;
+        }
+    }
+    if (SDL_Surface* out = SDL_GetWindowSurface(window); out == nullptr) {
+        return nullptr;
+    }
+    return std::make_unique<TSurfacePresenter>(window, mode);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The two ways the SDL driver puts the game's 8-bit picture on the window. Through a GL
+// texture where there is a GPU: the picture is expanded into a streaming texture, scaled up
+// by a whole factor into a second one, and from there filtered to fill the window. Through
+// the window's own pixels where GL is only software: only the tiles that changed are
+// expanded and scaled, by a whole factor between black borders, and only those are sent to
+// the screen.
+
+#include "platform/DirtyTiles.h"
+#include "platform/Display.h"
+#include "platform/PaletteExpand.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+class TSurface;
+
+class TSdlPresenter {
+public:
+    virtual ~TSdlPresenter() = default;
+
+    // Shows visible: all of it with everything, otherwise the tiles in changes, which the
+    // screen has not shown yet.
+    virtual void Present(const TSurface& visible, const TDirtyTiles& changes, bool everything) = 0;
+    // Black, and no picture.
+    virtual void Clear() = 0;
+    virtual void SetPalette(const TPaletteEntries& entries) = 0;
+    // What it is called in messages: "gpu (...)" or "software".
+    virtual std::string Name() const = 0;
+};
+
+enum class TSdlPresentPath { Auto, Gpu, Software };
+
+// For a picture of mode's size; wholeFactors keeps every pixel the same size on the GPU
+// path too. Auto takes the GPU path unless GL's renderer is a software rasterizer or there
+// is no GL; Gpu takes it wherever a GL renderer can be made. Null when neither can be made.
+std::unique_ptr<TSdlPresenter> MakeSdlPresenter(SDL_Window* window, const TDisplayMode& mode,
+                                                TSdlPresentPath path, bool wholeFactors);
