@@ -25,6 +25,9 @@ constexpr std::int32_t BirdStartY = 240;
 
 // A frame is due once this much time has passed: as the difference is whole, 34 ms.
 constexpr long double FrameInterval = 100.0L / 3.0L;
+// The first whole number of milliseconds that is not less than FrameInterval.
+constexpr std::int32_t FrameDue = 34;
+static_assert(FrameDue >= FrameInterval && FrameDue - 1 < FrameInterval);
 // The bonus count waits longer than this between its steps.
 constexpr std::int32_t BonusStepWait = 20;
 constexpr std::int32_t DroppingSpeedLimit = 1000;
@@ -215,6 +218,8 @@ void TForm1::PlayFrame(TObject*, bool& Done) {
             LastFrameTime = now;
         }
         if (static_cast<long double>(ClockSince(now, LastFrameTime)) < FrameInterval) {
+            // Nothing changes before then: the loop may let the processor rest.
+            Application->IdleUntil(static_cast<std::uint32_t>(ClockAfter(LastFrameTime, FrameDue)));
             return;
         }
     } else {

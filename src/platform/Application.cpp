@@ -106,6 +106,7 @@ bool TApplication::Step() {
     if (!ProcessMessages()) {
         return false;
     }
+    IdleHint.reset();
     const bool done = Idle();
     if (Ended) {
         return false;
@@ -115,7 +116,7 @@ bool TApplication::Step() {
         PlatformDriver.Display().PresentIfChanged();
         PlatformDriver.WaitMessage();
     } else {
-        PlatformDriver.YieldIdle();
+        PlatformDriver.YieldIdle(IdleHint);
     }
     return !Ended;
 }

@@ -9,6 +9,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 
 class TForm;
 
@@ -38,6 +39,11 @@ public:
     // At most one handler, or none. With its done flag left false the loop calls it again
     // at once instead of waiting for a message.
     TIdleEvent OnIdle;
+
+    // For an idle handler that leaves its done flag false: it has nothing to do before the
+    // clock reads clock, so the loop may sleep until then unless a message comes. Holds for
+    // the one call it is made in.
+    void IdleUntil(std::uint32_t clock) { IdleHint = clock; }
 
     TForm* MainForm() const { return Main.get(); }
     TDriver& Driver() const { return PlatformDriver; }
@@ -71,6 +77,7 @@ private:
     TRandom Generator;
     bool Shown = false;
     bool Ended = false;
+    std::optional<std::uint32_t> IdleHint;
 };
 
 // The application object, made by main.

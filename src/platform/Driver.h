@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class TForm;
@@ -44,8 +45,9 @@ public:
     // Waits until a message is waiting.
     virtual void WaitMessage() = 0;
     // Called when an idle handler wants to be called again: gives up the processor
-    // briefly instead of spinning.
-    virtual void YieldIdle() = 0;
+    // briefly instead of spinning. With idleUntil the handler has nothing to do before the
+    // clock reads that: the driver may wait for a message until just before then.
+    virtual void YieldIdle(std::optional<std::uint32_t> idleUntil) = 0;
     virtual void PostQuit() = 0;
 
     // The default error handler's display.

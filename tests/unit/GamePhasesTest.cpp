@@ -169,6 +169,26 @@ TEST_F(TLevelClock, FramesComeAtThirtyFourMillisecondsAndNotBefore) {
     EXPECT_EQ(Game->FrameCount, 3);
 }
 
+// Between frames the loop is told when the next one is due, so it may sleep until then; the
+// frames come as they did.
+TEST_F(TLevelClock, BetweenFramesTheLoopLearnsWhenTheNextIsDue) {
+    StartPlaying();
+    Driver.SetClock(1000);
+    ASSERT_TRUE(App.Step());
+    ASSERT_EQ(Game->FrameCount, 1);
+    EXPECT_FALSE(Driver.IdleUntil) << "a frame was played: no wait";
+    for (std::uint32_t clock = 1001; clock < 1034; ++clock) {
+        Driver.SetClock(clock);
+        ASSERT_TRUE(App.Step());
+        EXPECT_EQ(Driver.IdleUntil, 1034u) << clock;
+    }
+    EXPECT_EQ(Game->FrameCount, 1);
+    Driver.SetClock(1034);
+    ASSERT_TRUE(App.Step());
+    EXPECT_EQ(Game->FrameCount, 2);
+    EXPECT_FALSE(Driver.IdleUntil);
+}
+
 TEST_F(TLevelClock, LabelsAndCountersAreNotRestoredAfterTheFirstFrame) {
     StartPlaying();
     App.Idle();

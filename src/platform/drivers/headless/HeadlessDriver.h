@@ -80,7 +80,10 @@ public:
     void SetCursorVisible(bool visible) override { CursorVisible = visible; }
     bool PeekMessage(TMessage& message) override;
     void WaitMessage() override { ++Waits; }
-    void YieldIdle() override { ++Yields; }
+    void YieldIdle(std::optional<std::uint32_t> idleUntil) override {
+        ++Yields;
+        IdleUntil = idleUntil;
+    }
     void PostQuit() override { Queue.push_back(TMessage{TMessage::TKind::Quit, 0}); }
     void ShowError(const std::string& message) override;
 
@@ -103,6 +106,8 @@ public:
     // How often the loop waited for a message and how often it only yielded.
     std::size_t Waits = 0;
     std::size_t Yields = 0;
+    // What the last yield was told of the idle handler's next work.
+    std::optional<std::uint32_t> IdleUntil;
 
 private:
     friend class THeadlessSoundBuffer;
