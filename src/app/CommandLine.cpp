@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <optional>
 
 #ifndef BRENOL_VERSION
@@ -21,15 +22,51 @@ struct TOption {
     TApply Apply;
 };
 
-constexpr std::array<TOption, 2> Options{{
+using TResult = std::optional<std::string>;
+
+constexpr std::array<TOption, 6> Options{{
     {"--fullscreen", "", "fill the screen (the default)",
-     [](TGameOptions& options, std::string_view) -> std::optional<std::string> {
+     [](TGameOptions& options, std::string_view) -> TResult {
          options.Window = false;
          return std::nullopt;
      }},
-    {"--window", "", "play in a window, 640x480 scaled to fit the desktop",
-     [](TGameOptions& options, std::string_view) -> std::optional<std::string> {
+    {"--window", "", "a window: 640x480 times what fits the desktop",
+     [](TGameOptions& options, std::string_view) -> TResult {
          options.Window = true;
+         return std::nullopt;
+     }},
+    {"--renderer", "auto|gpu|software", "auto: the GPU, or software where GL has no GPU",
+     [](TGameOptions& options, std::string_view value) -> TResult {
+         if (value == "auto") {
+             options.Renderer = TRendererChoice::Auto;
+         } else if (value == "gpu") {
+             options.Renderer = TRendererChoice::Gpu;
+         } else if (value == "software") {
+             options.Renderer = TRendererChoice::Software;
+         } else {
+             return "'" + std::string(value) + "' is not auto, gpu or software";
+         }
+         return std::nullopt;
+     }},
+    {"--integer-scale", "", "scale by whole numbers, with black borders",
+     [](TGameOptions& options, std::string_view) -> TResult {
+         options.IntegerScale = true;
+         return std::nullopt;
+     }},
+    {"--mute", "", "play without sound effects",
+     [](TGameOptions& options, std::string_view) -> TResult {
+         options.Volume = 0;
+         return std::nullopt;
+     }},
+    {"--volume", "N", "the sound effects' loudness, 0 to 100",
+     [](TGameOptions& options, std::string_view value) -> TResult {
+         int volume = -1;
+         const auto result = std::from_chars(value.data(), value.data() + value.size(), volume);
+         if (result.ec != std::errc() || result.ptr != value.data() + value.size() || volume < 0 ||
+             volume > 100) {
+             return "'" + std::string(value) + "' is not a whole number from 0 to 100";
+         }
+         options.Volume = volume;
          return std::nullopt;
      }},
 }};
@@ -83,7 +120,8 @@ TCommandLine ParseCommandLine(std::span<const std::string_view> args) {
             value = arg.substr(equals + 1);
         } else if (i + 1 < args.size()) {
             value = args[++i];
-        } else {
+        }
+        if (!option->Value.empty() && value.empty()) {
             return Failed("option '" + std::string(name) + "' needs a value");
         }
         if (const std::optional<std::string> error = option->Apply(line.Options, value)) {
@@ -97,7 +135,10 @@ std::string UsageText() {
     std::string text = "usage: brenol [OPTION]...\n"
                        "Steer a bird over a meadow and catch the flies with its beak.\n\n";
     const auto line = [&text](std::string name, std::string_view help) {
-        name.resize(std::max<std::size_t>(name.size() + 2, 20), ' ');
+        // Names too long for their column put the help on a line of its own.
+        constexpr std::size_t Column = 24;
+        name = name.size() + 2 > Column ? name + "\n" + std::string(Column + 2, ' ')
+                                        : name + std::string(Column - name.size(), ' ');
         text.append("  ").append(name).append(help).append("\n");
     };
     for (const TOption& option : Options) {
@@ -107,8 +148,8 @@ std::string UsageText() {
     }
     line("--help", "show this help and exit");
     line("--version", "show the version and exit");
-    text += "\nKeys: the arrows steer, Ctrl catches, space starts a level, Escape ends the game,\n"
-            "Alt+Enter switches between full screen and a window.\n\n"
+    text += "\nKeys: the arrows steer, Ctrl catches, space starts a level, Escape ends\n"
+            "the game, Alt+Enter switches between full screen and a window.\n\n"
             "Exit status: 0 when the game ended, 1 when no display could be opened,\n"
             "2 for a wrong command line.\n";
     return text;

@@ -5,10 +5,23 @@
 #include <string>
 #include <string_view>
 
+// How the picture reaches the screen.
+enum class TRendererChoice {
+    // The GPU where there is one, the window's own pixels where GL is only software.
+    Auto,
+    Gpu,
+    Software,
+};
+
 // How the player wants the game run; none of it changes a rule of the game.
 struct TGameOptions {
     // A window instead of the whole screen at start; Alt+Enter switches either way.
     bool Window = false;
+    TRendererChoice Renderer = TRendererChoice::Auto;
+    // Whole-number scaling with black borders on either path.
+    bool IntegerScale = false;
+    // The sound effects' loudness, 0 to 100; --mute is 0.
+    int Volume = 100;
 };
 
 struct TCommandLine {

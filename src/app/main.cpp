@@ -18,15 +18,31 @@
 namespace {
 
 // Null when there is no display to play on; the reason is on standard error.
-std::unique_ptr<TSdlDriver> StartDriver([[maybe_unused]] const TGameOptions& options) {
-#ifdef __EMSCRIPTEN__
+TSdlPresentPath PathOf(TRendererChoice choice) {
+    switch (choice) {
+    case TRendererChoice::Gpu:
+        return TSdlPresentPath::Gpu;
+    case TRendererChoice::Software:
+        return TSdlPresentPath::Software;
+    case TRendererChoice::Auto:
+        break;
+    }
+    return TSdlPresentPath::Auto;
+}
+
+std::unique_ptr<TSdlDriver> StartDriver(const TGameOptions& options) {
+    TSdlSettings settings;
     // On a page the canvas is the window; the page may show it full screen.
-    const bool window = true;
+#ifdef __EMSCRIPTEN__
+    settings.Display.StartInWindow = true;
 #else
-    const bool window = options.Window;
+    settings.Display.StartInWindow = options.Window;
 #endif
+    settings.Display.Path = PathOf(options.Renderer);
+    settings.Display.WholeFactors = options.IntegerScale;
+    settings.Volume = options.Volume;
     try {
-        return std::make_unique<TSdlDriver>(TSdlSettings{window});
+        return std::make_unique<TSdlDriver>(settings);
     } catch (const EPlatformError& error) {
         std::fprintf(stderr, "brenol: %s\n", error.what());
         return nullptr;

@@ -63,7 +63,7 @@ protected:
         // Read when the device opens SDL's audio, so nothing is needed from ctest.
         ::setenv("SDL_AUDIODRIVER", "disk", 1);
         ::setenv("SDL_DISKAUDIOFILE", Output.c_str(), 1);
-        Device = OpenSdlSoundDevice();
+        Device = OpenSdlSoundDevice(100);
     }
     void TearDown() override {
         Device.reset();

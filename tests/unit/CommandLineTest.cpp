@@ -56,9 +56,38 @@ INSTANTIATE_TEST_SUITE_P(
                       // The line is wrong as a whole, even after --help.
                       Fails({"--help", "--bogus"}, "'--bogus'")));
 
+TEST(CommandLine, OptionsWithValuesTakeThemEitherWayAndRefuseWrongOnes) {
+    const std::vector<std::string_view> args{
+        "--renderer=software", "--integer-scale", "--volume", "35", "--renderer", "gpu"};
+    const TCommandLine line = ParseCommandLine(args);
+    ASSERT_EQ(line.Action, TAction::Play) << line.Error;
+    EXPECT_EQ(line.Options.Renderer, TRendererChoice::Gpu) << "the last one counts";
+    EXPECT_TRUE(line.Options.IntegerScale);
+    EXPECT_EQ(line.Options.Volume, 35);
+    EXPECT_EQ(ParseCommandLine(std::vector<std::string_view>{"--mute"}).Options.Volume, 0);
+
+    const struct {
+        std::vector<std::string_view> Args;
+        const char* Error;
+    } wrong[] = {
+        {{"--renderer", "vulkan"}, "'vulkan' is not auto, gpu or software"},
+        {{"--volume", "101"}, "not a whole number from 0 to 100"},
+        {{"--volume=-1"}, "not a whole number from 0 to 100"},
+        {{"--volume", "5x"}, "not a whole number from 0 to 100"},
+        {{"--volume"}, "needs a value"},
+        {{"--volume="}, "needs a value"},
+    };
+    for (const auto& c : wrong) {
+        const TCommandLine refused = ParseCommandLine(c.Args);
+        EXPECT_EQ(refused.Action, TAction::Error) << c.Error;
+        EXPECT_NE(refused.Error.find(c.Error), std::string::npos) << refused.Error;
+    }
+}
+
 TEST(CommandLineText, UsageListsEveryOptionAndVersionIsTheProjects) {
     const std::string usage = UsageText();
-    for (const char* option : {"--fullscreen", "--window", "--help", "--version"}) {
+    for (const char* option : {"--fullscreen", "--window", "--renderer auto|gpu|software",
+                               "--integer-scale", "--mute", "--volume N", "--help", "--version"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(VersionText(), "brenol 1.0.0");

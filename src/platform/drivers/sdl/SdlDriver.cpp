@@ -100,7 +100,8 @@ TSdlDriver::TSdlSession::~TSdlSession() {
 }
 
 TSdlDriver::TSdlDriver(const TSdlSettings& settings)
-    : SdlDisplay(settings.Window), Pending(std::make_unique<TPendingEvent>()) {
+    : SdlDisplay(settings.Display), Volume(settings.Volume),
+      Pending(std::make_unique<TPendingEvent>()) {
     FindTickPhase();
 }
 
@@ -119,7 +120,7 @@ void TSdlDriver::FindTickPhase() {
 }
 
 std::unique_ptr<TSoundDevice> TSdlDriver::OpenSoundDevice() {
-    return OpenSdlSoundDevice();
+    return OpenSdlSoundDevice(Volume);
 }
 
 std::uint32_t TSdlDriver::Clock() {
@@ -264,11 +265,23 @@ void TSdlDriver::WaitMessage() {
 #endif
 }
 
-void TSdlDriver::YieldIdle() {
+void TSdlDriver::YieldIdle(std::optional<std::uint32_t> idleUntil) {
 #ifdef __EMSCRIPTEN__
     // So is it here.
+    (void)idleUntil;
 #else
     const Uint32 tick = SDL_GetTicks();
+    if (idleUntil && !QuitPosted && !Pending->Held) {
+        // Asleep in one wait until the millisecond before the handler's work, unless a
+        // message comes; the last millisecond is met tick by tick below, as any other.
+        const auto ahead = static_cast<std::int32_t>(*idleUntil - tick);
+        if (ahead > 1) {
+            if (SDL_WaitEventTimeout(&Pending->Event, ahead - 1) != 0) {
+                Pending->Held = true;
+            }
+            return;
+        }
+    }
     for (int i = 0; i < MaxYieldSleeps && SDL_GetTicks() == tick; ++i) {
         const std::uint64_t now = SDL_GetPerformanceCounter();
         const std::uint64_t intoMs = (now - TickPhase) % CountsPerMs;

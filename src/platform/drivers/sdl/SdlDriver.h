@@ -10,8 +10,9 @@
 
 // What the player chose on the command line.
 struct TSdlSettings {
-    // Start in a window rather than on the whole screen.
-    bool Window = false;
+    TSdlDisplaySettings Display;
+    // The sound effects' loudness, 0 to 100; at 0 no sound device is opened.
+    int Volume = 100;
 };
 
 class TSdlDriver : public TDriver {
@@ -36,7 +37,7 @@ public:
 
     bool PeekMessage(TMessage& message) override;
     void WaitMessage() override;
-    void YieldIdle() override;
+    void YieldIdle(std::optional<std::uint32_t> idleUntil) override;
     void PostQuit() override { QuitPosted = true; }
 
     void ShowError(const std::string& message) override;
@@ -58,6 +59,7 @@ private:
 
     TSdlSession Session;
     TSdlDisplay SdlDisplay;
+    const int Volume;
     TKeyboard Keys;
     std::unique_ptr<TPendingEvent> Pending;
     bool QuitPosted = false;

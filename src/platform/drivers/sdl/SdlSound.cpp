@@ -195,9 +195,14 @@ public:
 
 } // namespace
 
-std::unique_ptr<TSoundDevice> OpenSdlSoundDevice() {
+std::unique_ptr<TSoundDevice> OpenSdlSoundDevice(int volume) {
+    if (volume <= 0) {
+        return std::make_unique<TSilentSoundDevice>();
+    }
     try {
-        return std::make_unique<TSdlSoundDevice>(std::make_shared<TMixer>());
+        auto mixer = std::make_shared<TMixer>();
+        Mix_MasterVolume(std::clamp(volume, 0, 100) * MIX_MAX_VOLUME / 100);
+        return std::make_unique<TSdlSoundDevice>(std::move(mixer));
     } catch (const EPlatformError& error) {
         std::fprintf(stderr, "brenol: no sound device (%s); playing silently\n", error.what());
         return std::make_unique<TSilentSoundDevice>();

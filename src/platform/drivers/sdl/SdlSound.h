@@ -24,6 +24,7 @@ std::vector<std::uint8_t> ConvertSound(const TWaveFormat& format,
                                        std::span<const std::uint8_t> data,
                                        const TSdlOutputFormat& output, std::string_view fileName);
 
-// Opens the default audio output. When there is none it says so in one line on standard
-// error and returns a device whose sounds are silent, so the game still runs.
-std::unique_ptr<TSoundDevice> OpenSdlSoundDevice();
+// Opens the default audio output, with the sound effects at volume (0 to 100). When there
+// is none it says so in one line on standard error and returns a device whose sounds are
+// silent, so the game still runs; at volume 0 it opens none and returns that one at once.
+std::unique_ptr<TSoundDevice> OpenSdlSoundDevice(int volume);
