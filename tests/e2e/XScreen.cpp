@@ -1,0 +1,30 @@
+#include "XScreen.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+TScreenPicture ReadScreen() {
+    TScreenPicture picture;
+    ::Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return picture;
+    }
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, root, &attributes);
+    if (XImage* image = XGetImage(display, root, 0, 0, static_cast<unsigned>(attributes.width),
+                                  static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap)) {
+        picture.Width = attributes.width;
+        picture.Height = attributes.height;
+        picture.Pixels.reserve(static_cast<std::size_t>(picture.Width) * picture.Height);
+        for (int y = 0; y < picture.Height; ++y) {
+            for (int x = 0; x < picture.Width; ++x) {
+                picture.Pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)) &
+                                         0xFFFFFF);
+            }
+        }
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    return picture;
+}

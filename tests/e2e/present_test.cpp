@@ -1,0 +1,141 @@
+// What each present path shows on the real window, read back from the X server: after
+// moving sprites, a palette change and Alt+Enter there and back, every pixel of the screen
+// is the visible surface's through the palette, at the whole factor of its placement, and
+// black around it. Nothing stale may survive. Runs under Xvfb at 1280x960, where full
+// screen is a factor of 2 and a window a factor of 1.
+
+#include "engine/KaSprite2.h"
+#include "platform/DirectDraw.h"
+#include "platform/Presentation.h"
+#include "platform/Surface.h"
+#include "platform/drivers/sdl/SdlDisplay.h"
+
+#include "XScreen.h"
+
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace {
+
+TPaletteEntries TestPalette(int shift) {
+    TPaletteEntries palette{};
+    for (int i = 0; i < 256; ++i) {
+        palette[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i),
+                                                static_cast<std::uint8_t>((i * 7 + shift) & 0xFF),
+                                                static_cast<std::uint8_t>(255 - i), 0};
+    }
+    return palette;
+}
+
+// The first pixel of the screen that is not what it should show, or an empty string: the
+// visible surface through the palette at place, black around it.
+std::string Mismatch(const TScreenPicture& screen, const TSurface& visible,
+                     const TPaletteEntries& palette, const TPlacement& place) {
+    for (int y = 0; y < screen.Height; ++y) {
+        for (int x = 0; x < screen.Width; ++x) {
+            const int px = x - place.X;
+            const int py = y - place.Y;
+            std::uint32_t expected = 0;
+            if (px >= 0 && py >= 0 && px < place.Width && py < place.Height) {
+                const TPaletteEntry& c =
+                    palette[visible.PixelAt(px / place.Factor, py / place.Factor)];
+                expected = std::uint32_t{c.Red} << 16 | std::uint32_t{c.Green} << 8 | c.Blue;
+            }
+            const std::uint32_t shown = screen.At(x, y);
+            if (shown != expected) {
+                return "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
+                       std::to_string(shown) + ", not " + std::to_string(expected);
+            }
+        }
+    }
+    return "";
+}
+
+class TPresentOnScreen : public ::testing::TestWithParam<TSdlPresentPath> {
+protected:
+    void SetUp() override { ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError(); }
+    void TearDown() override { SDL_Quit(); }
+};
+
+TEST_P(TPresentOnScreen, TheScreenShowsTheVisibleSurfaceExactly) {
+    TSdlDisplay display(TSdlDisplaySettings{false, GetParam(), true});
+    display.SetMode(TDisplayMode{640, 480, 8});
+    TDirectDraw directDraw(display);
+    std::unique_ptr<TSurface> front = directDraw.CreateFlipChain();
+    TSurface& back = *front->GetAttachedSurface();
+    TPaletteEntries palette = TestPalette(0);
+    display.SetPalette(palette);
+
+    // A background of stripes on both buffers, and sprites that wander over it.
+    std::mt19937 random(7);
+    for (TSurface* surface : {front.get(), &back}) {
+        for (std::int32_t y = 0; y < 480; y += 6) {
+            surface->ColorFill(TRect{0, y, 640, y + 6}, static_cast<std::uint8_t>(10 + y % 200));
+        }
+    }
+    TKaSpriteList sprites;
+    std::vector<TKaSpriteItem*> items;
+    for (int k = 0; k < 12; ++k) {
+        auto sprite = std::make_unique<TKaSprite>(directDraw);
+        sprite->SetSize(13 + k, 9 + k % 4);
+        sprite->Image->ColorFill(TRect{0, 0, 40, 40}, static_cast<std::uint8_t>(220 + k));
+        sprite->Image->ColorFill(TRect{2, 2, 6, 5}, 0);
+        sprite->SetColorKey(0);
+        items.push_back(sprites.Add(std::move(sprite)));
+    }
+    std::uniform_int_distribution<int> step(-9, 9);
+    const auto expectShown = [&](const TPlacement& place, const char* when) {
+        const std::string mismatch = Mismatch(ReadScreen(), *front, palette, place);
+        EXPECT_TRUE(mismatch.empty()) << when << ": " << mismatch;
+    };
+    const TPlacement fullScreen = PlacePicture(640, 480, 1280, 960, true);
+    for (int frame = 0; frame < 40; ++frame) {
+        for (TKaSpriteItem* item : items) {
+            item->X = std::clamp(item->X + step(random), -20, 650);
+            item->Y = std::clamp(item->Y + step(random) + 5, -20, 490);
+        }
+        sprites.DrawAll(back);
+        front->Flip();
+        sprites.RestoreAll(back);
+        if (frame % 8 == 7) {
+            expectShown(fullScreen, "after frames of moving sprites");
+        }
+    }
+
+    palette = TestPalette(90);
+    display.SetPalette(palette);
+    expectShown(fullScreen, "after a new palette");
+
+    // Alt+Enter: a window of one factor in the middle of the screen, then back.
+    display.ToggleFullScreen();
+    for (int i = 0; i < 3; ++i) {
+        SDL_PumpEvents();
+        display.Present();
+    }
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(display.Window(), &x, &y);
+    expectShown(TPlacement{x, y, 640, 480, 1}, "in a window");
+    display.ToggleFullScreen();
+    for (int frame = 0; frame < 4; ++frame) {
+        sprites.DrawAll(back);
+        front->Flip();
+        sprites.RestoreAll(back);
+    }
+    expectShown(fullScreen, "back on the whole screen");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, TPresentOnScreen,
+                         ::testing::Values(TSdlPresentPath::Software, TSdlPresentPath::Gpu),
+                         [](const auto& info) {
+                             return std::string(info.param == TSdlPresentPath::Gpu ? "Gpu"
+                                                                                   : "Software");
+                         });
+
+} // namespace
