@@ -1,5 +1,7 @@
 #include "XScreen.h"
 
+#include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -27,4 +29,12 @@ TScreenPicture ReadScreen() {
     }
     XCloseDisplay(display);
     return picture;
+}
+
+void WaitForServer(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+        XSync(info.info.x11.display, False);
+    }
 }

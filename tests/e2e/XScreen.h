@@ -17,5 +17,11 @@ struct TScreenPicture {
     }
 };
 
+struct SDL_Window;
+
 // Empty when there is no display.
 TScreenPicture ReadScreen();
+
+// Waits until the X server has done all that window's program asked of it: a GL swap is
+// sent to the server, not waited for, and the screen is read on a connection of its own.
+void WaitForServer(SDL_Window* window);

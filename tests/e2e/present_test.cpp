@@ -9,6 +9,7 @@
 #include "platform/Presentation.h"
 #include "platform/Surface.h"
 #include "platform/drivers/sdl/SdlDisplay.h"
+#include "platform/drivers/sdl/SdlGlProbe.h"
 
 #include "XScreen.h"
 
@@ -65,7 +66,8 @@ protected:
 };
 
 TEST_P(TPresentOnScreen, TheScreenShowsTheVisibleSurfaceExactly) {
-    TSdlDisplay display(TSdlDisplaySettings{false, GetParam(), true});
+    TSdlGlProbe unasked(false);
+    TSdlDisplay display(TSdlDisplaySettings{false, GetParam(), true}, unasked);
     display.SetMode(TDisplayMode{640, 480, 8});
     TDirectDraw directDraw(display);
     std::unique_ptr<TSurface> front = directDraw.CreateFlipChain();
@@ -92,6 +94,7 @@ TEST_P(TPresentOnScreen, TheScreenShowsTheVisibleSurfaceExactly) {
     }
     std::uniform_int_distribution<int> step(-9, 9);
     const auto expectShown = [&](const TPlacement& place, const char* when) {
+        WaitForServer(display.Window());
         const std::string mismatch = Mismatch(ReadScreen(), *front, palette, place);
         EXPECT_TRUE(mismatch.empty()) << when << ": " << mismatch;
     };
@@ -101,6 +104,8 @@ TEST_P(TPresentOnScreen, TheScreenShowsTheVisibleSurfaceExactly) {
             item->X = std::clamp(item->X + step(random), -20, 650);
             item->Y = std::clamp(item->Y + step(random) + 5, -20, 490);
         }
+        // As the game's loop does between frames: the window learns of its new size.
+        SDL_PumpEvents();
         sprites.DrawAll(back);
         front->Flip();
         sprites.RestoreAll(back);
@@ -124,6 +129,7 @@ TEST_P(TPresentOnScreen, TheScreenShowsTheVisibleSurfaceExactly) {
     expectShown(TPlacement{x, y, 640, 480, 1}, "in a window");
     display.ToggleFullScreen();
     for (int frame = 0; frame < 4; ++frame) {
+        SDL_PumpEvents();
         sprites.DrawAll(back);
         front->Flip();
         sprites.RestoreAll(back);

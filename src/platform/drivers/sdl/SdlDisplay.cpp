@@ -41,7 +41,8 @@ void TSdlWindowDeleter::operator()(SDL_Window* window) const {
     SDL_DestroyWindow(window);
 }
 
-TSdlDisplay::TSdlDisplay(const TSdlDisplaySettings& settings) : Settings(settings) {
+TSdlDisplay::TSdlDisplay(const TSdlDisplaySettings& settings, TSdlGlProbe& probe)
+    : Settings(settings), Probe(probe) {
     // Switching to another program leaves the game running and in view.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // The window's own pixels are the X server's shared image, not a texture SDL would
@@ -80,7 +81,7 @@ void TSdlDisplay::SetMode(const TDisplayMode& mode) {
     SDL_Window* window = GameWindow.get();
     // The presenter first: making a renderer may remake the window, which would forget a
     // new place.
-    Presenter = MakeSdlPresenter(window, mode, Settings.Path, Settings.WholeFactors);
+    Presenter = MakeSdlPresenter(window, mode, Settings.Path, Settings.WholeFactors, Probe);
     if (!Presenter) {
         RaiseSdlError("Cannot draw in the game's window");
     }

@@ -10,6 +10,7 @@
 #include <string>
 
 struct SDL_Window;
+class TSdlGlProbe;
 
 struct TSdlWindowDeleter {
     void operator()(SDL_Window* window) const;
@@ -35,7 +36,8 @@ struct TWindowPlacement {
 
 class TSdlDisplay : public TDisplay {
 public:
-    explicit TSdlDisplay(const TSdlDisplaySettings& settings);
+    // probe answers for the Auto path.
+    TSdlDisplay(const TSdlDisplaySettings& settings, TSdlGlProbe& probe);
     TSdlDisplay(const TSdlDisplay&) = delete;
     TSdlDisplay& operator=(const TSdlDisplay&) = delete;
     ~TSdlDisplay() override;
@@ -69,6 +71,7 @@ public:
     // Declared after the window: the presenter goes first.
     std::unique_ptr<TSdlPresenter> Presenter;
     const TSdlDisplaySettings Settings;
+    TSdlGlProbe& Probe;
     TDisplayMode Mode;
     bool ModeSet = false;
     bool FullScreen = false;

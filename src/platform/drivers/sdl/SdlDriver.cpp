@@ -100,8 +100,8 @@ TSdlDriver::TSdlSession::~TSdlSession() {
 }
 
 TSdlDriver::TSdlDriver(const TSdlSettings& settings)
-    : SdlDisplay(settings.Display), Volume(settings.Volume),
-      Pending(std::make_unique<TPendingEvent>()) {
+    : Probe(settings.Display.Path == TSdlPresentPath::Auto), SdlDisplay(settings.Display, Probe),
+      Volume(settings.Volume), Pending(std::make_unique<TPendingEvent>()) {
     FindTickPhase();
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/Driver.h"
 #include "platform/drivers/sdl/SdlDisplay.h"
+#include "platform/drivers/sdl/SdlGlProbe.h"
 
 #include <cstdint>
 #include <memory>
@@ -57,6 +58,8 @@ private:
     bool Translate(const TPendingEvent& event, TMessage& message);
     void FindTickPhase();
 
+    // Before SDL starts: it forks.
+    TSdlGlProbe Probe;
     TSdlSession Session;
     TSdlDisplay SdlDisplay;
     const int Volume;

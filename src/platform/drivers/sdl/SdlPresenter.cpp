@@ -2,6 +2,7 @@
 
 #include "platform/Presentation.h"
 #include "platform/Surface.h"
+#include "platform/drivers/sdl/SdlGlProbe.h"
 
 #include <SDL.h>
 
@@ -222,7 +223,14 @@ std::string GlRendererName(SDL_Renderer* renderer) {
 }
 
 std::unique_ptr<TSdlPresenter> MakeTexturePresenter(SDL_Window* window, const TDisplayMode& mode,
-                                                    TSdlPresentPath path, bool wholeFactors) {
+                                                    TSdlPresentPath path, bool wholeFactors,
+                                                    TSdlGlProbe& probe) {
+    if (path == TSdlPresentPath::Auto) {
+        const std::string& probed = probe.Renderer();
+        if (probed.empty() || IsSoftwareRasterizer(probed)) {
+            return nullptr;
+        }
+    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     TRendererPtr renderer(
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
@@ -230,7 +238,7 @@ std::unique_ptr<TSdlPresenter> MakeTexturePresenter(SDL_Window* window, const TD
         return nullptr;
     }
     const std::string name = GlRendererName(renderer.get());
-    if (name.empty() || (path == TSdlPresentPath::Auto && IsSoftwareRasterizer(name))) {
+    if (name.empty()) {
         return nullptr;
     }
     TTexturePtr picture(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888,
@@ -247,9 +255,10 @@ std::unique_ptr<TSdlPresenter> MakeTexturePresenter(SDL_Window* window, const TD
 } // namespace
 
 std::unique_ptr<TSdlPresenter> MakeSdlPresenter(SDL_Window* window, const TDisplayMode& mode,
-                                                TSdlPresentPath path, bool wholeFactors) {
+                                                TSdlPresentPath path, bool wholeFactors,
+                                                TSdlGlProbe& probe) {
     if (path != TSdlPresentPath::Software) {
-        if (auto texture = MakeTexturePresenter(window, mode, path, wholeFactors)) {
+        if (auto texture = MakeTexturePresenter(window, mode, path, wholeFactors, probe)) {
             return texture;
         }
     }

@@ -14,6 +14,7 @@
 #include <string>
 
 struct SDL_Window;
+class TSdlGlProbe;
 class TSurface;
 
 class TSdlPresenter {
@@ -33,7 +34,9 @@ public:
 enum class TSdlPresentPath { Auto, Gpu, Software };
 
 // For a picture of mode's size; wholeFactors keeps every pixel the same size on the GPU
-// path too. Auto takes the GPU path unless GL's renderer is a software rasterizer or there
-// is no GL; Gpu takes it wherever a GL renderer can be made. Null when neither can be made.
+// path too. Auto takes the GPU path unless the probe's GL renderer is a software rasterizer
+// or there is no GL; Gpu takes it wherever a GL renderer can be made. Null when neither can
+// be made.
 std::unique_ptr<TSdlPresenter> MakeSdlPresenter(SDL_Window* window, const TDisplayMode& mode,
-                                                TSdlPresentPath path, bool wholeFactors);
+                                                TSdlPresentPath path, bool wholeFactors,
+                                                TSdlGlProbe& probe);
