@@ -203,9 +203,12 @@ bool TSdlDriver::Translate(const TPendingEvent& pending, TMessage& message) {
         const SDL_Scancode scancode = event.key.keysym.scancode;
         const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
         if (enter && (event.key.keysym.mod & KMOD_ALT) != 0) {
+#ifndef __EMSCRIPTEN__
+            // On a page the page itself takes Alt+Enter, to fill the screen with all of it.
             if (event.key.repeat == 0) {
                 SdlDisplay.ToggleFullScreen();
             }
+#endif
             return false;
         }
         const TKeyCodes codes = KeyCodesOfScancode(scancode);
@@ -293,8 +296,12 @@ void TSdlDriver::YieldIdle(std::optional<std::uint32_t> idleUntil) {
 }
 
 void TSdlDriver::ShowError(const std::string& message) {
-    // The box and the terminal say the same, line for line.
+    // The box and the terminal say the same, line for line; a page breaks its own lines.
+#ifdef __EMSCRIPTEN__
+    const std::string& text = message;
+#else
     const std::string text = WrapText(message);
+#endif
     std::size_t at = 0;
     while (at <= text.size()) {
         const std::size_t end = std::min(text.find('\n', at), text.size());

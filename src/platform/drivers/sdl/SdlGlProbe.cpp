@@ -9,6 +9,7 @@
 #include <unistd.h>
 #endif
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
 constexpr unsigned int GlRenderer = 0x1F01;
@@ -34,24 +35,23 @@ std::string AskGl() {
 }
 
 } // namespace
+#endif
 
 #ifdef __EMSCRIPTEN__
 
-TSdlGlProbe::TSdlGlProbe(bool ask) : Asked(ask) {}
+// A page has one canvas, which a window to ask GL on would take; the canvas's own pixels,
+// the software path, serve a page well, so there is nothing to ask.
+TSdlGlProbe::TSdlGlProbe([[maybe_unused]] bool ask) {}
 
 TSdlGlProbe::~TSdlGlProbe() = default;
 
 const std::string& TSdlGlProbe::Renderer() {
-    if (!Answered) {
-        Answer = Asked ? AskGl() : "";
-        Answered = true;
-    }
     return Answer;
 }
 
 #else
 
-TSdlGlProbe::TSdlGlProbe(bool ask) : Asked(ask) {
+TSdlGlProbe::TSdlGlProbe(bool ask) {
     int ends[2];
     if (!ask || ::pipe(ends) != 0) {
         return;

@@ -1,8 +1,9 @@
 #pragma once
 // Which GL renderer this machine has, asked in a child process started before SDL: the
 // answer decides between the two present paths, and a software rasterizer loaded to give it
-// (Mesa's llvmpipe holds some 60 MB) then never burdens the game itself. In a browser, where
-// there are no processes, it is asked in place when it is needed.
+// (Mesa's llvmpipe holds some 60 MB) then never burdens the game itself. In a browser nothing
+// is asked: the page's one canvas would be taken by the window GL is asked on, and the
+// canvas's own pixels serve a page well.
 
 #include <string>
 #include <sys/types.h>
@@ -20,9 +21,10 @@ public:
     const std::string& Renderer();
 
 private:
-    bool Asked;
-    bool Answered = false;
     std::string Answer;
+#ifndef __EMSCRIPTEN__
+    bool Answered = false;
     pid_t Child = -1;
     int Pipe = -1;
+#endif
 };

@@ -1,0 +1,76 @@
+# The game for a web page, under emscripten: brenol.js, brenol.wasm and brenol.data, and
+# the folder of static files a web server hosts (target brenol-site, in site/).
+#
+# The pictures and sounds are a native build's: the web build cannot run tools/assets.
+set(BRENOL_WEB_DATA "${CMAKE_SOURCE_DIR}/build" CACHE PATH
+    "A native build folder whose Images/ and Sounds/ go into brenol.data")
+foreach(folder Images Sounds)
+  if(NOT IS_DIRECTORY "${BRENOL_WEB_DATA}/${folder}")
+    message(FATAL_ERROR
+      "BRENOL_WEB_DATA (${BRENOL_WEB_DATA}) has no ${folder}/ folder. Point it at a native "
+      "build that has made the game's data, e.g. `cmake --preset play && cmake --build "
+      "--preset play --target brenol-data` for build/.")
+  endif()
+endforeach()
+set(BRENOL_SITE_DIR "${CMAKE_BINARY_DIR}/site")
+
+# emcc leaves C++ exceptions out unless asked, and the game reports its errors, a missing
+# file say, by throwing them.
+get_property(brenol_web_targets DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
+foreach(target IN LISTS brenol_web_targets)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "STATIC_LIBRARY" OR type STREQUAL "EXECUTABLE")
+    target_compile_options(${target} PRIVATE -fexceptions)
+  endif()
+endforeach()
+
+# The page runs the SDL driver only.
+if(TARGET brenol_driver_headless)
+  set_target_properties(brenol_driver_headless PROPERTIES EXCLUDE_FROM_ALL ON)
+endif()
+
+file(GLOB brenol_web_data_files CONFIGURE_DEPENDS
+  "${BRENOL_WEB_DATA}/Images/*" "${BRENOL_WEB_DATA}/Sounds/*")
+
+set_target_properties(brenol PROPERTIES SUFFIX ".js" LINK_DEPENDS "${brenol_web_data_files}")
+# Debian's emcc optimises the JavaScript with Node modules that are found only there.
+if(IS_DIRECTORY /usr/share/nodejs)
+  set_target_properties(brenol PROPERTIES
+    CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
+endif()
+target_link_options(brenol PRIVATE
+  -O2
+  -fexceptions
+  # SDL_Delay, in the bonus count, sleeps by handing the page back to the browser.
+  -sASYNCIFY
+  -sALLOW_MEMORY_GROWTH
+  # Only a browser runs it: no code for Node.js or workers in brenol.js.
+  -sENVIRONMENT=web
+  # The game opens its files relative to its current folder, which is / on the page.
+  "SHELL:--preload-file \"${BRENOL_WEB_DATA}/Images@/Images\""
+  "SHELL:--preload-file \"${BRENOL_WEB_DATA}/Sounds@/Sounds\""
+)
+
+# The site: our page and what it loads, nothing else, so the folder can be copied as it is.
+file(GLOB brenol_web_page CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/*")
+set(brenol_site_files "")
+foreach(file IN LISTS brenol_web_page)
+  get_filename_component(name "${file}" NAME)
+  list(APPEND brenol_site_files "${BRENOL_SITE_DIR}/${name}")
+endforeach()
+list(APPEND brenol_site_files
+  "${BRENOL_SITE_DIR}/brenol.js" "${BRENOL_SITE_DIR}/brenol.wasm" "${BRENOL_SITE_DIR}/brenol.data")
+add_custom_command(
+  OUTPUT ${brenol_site_files}
+  # Made afresh, so that a file gone from web/ is gone from the site too.
+  COMMAND ${CMAKE_COMMAND} -E rm -rf "${BRENOL_SITE_DIR}"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${BRENOL_SITE_DIR}"
+  COMMAND ${CMAKE_COMMAND} -E copy ${brenol_web_page} "${BRENOL_SITE_DIR}/"
+  COMMAND ${CMAKE_COMMAND} -E copy
+          "$<TARGET_FILE_DIR:brenol>/brenol.js" "$<TARGET_FILE_DIR:brenol>/brenol.wasm"
+          "$<TARGET_FILE_DIR:brenol>/brenol.data" "${BRENOL_SITE_DIR}/"
+  DEPENDS brenol ${brenol_web_page}
+  COMMENT "Assembling the web site in ${BRENOL_SITE_DIR}")
+add_custom_target(brenol-site ALL DEPENDS ${brenol_site_files})
+set_property(TARGET brenol APPEND PROPERTY ADDITIONAL_CLEAN_FILES
+             "$<TARGET_FILE_DIR:brenol>/brenol.wasm" "$<TARGET_FILE_DIR:brenol>/brenol.data")

@@ -1,0 +1,444 @@
+"""The web build's page in headless chromium: the game on it, its keys, sound, errors, end
+and layout.
+
+    BRENOL_WEB_SITE=build-web/site BRENOL_SIM=build/brenol-sim BRENOL_DATA=build \\
+        /usr/bin/python3 tests/web/page_test.py [TestCase ...]
+
+BRENOL_DATA is the native build whose pictures the site carries; the simulator draws the
+same screens from them, so the browser's picture must match its picture pixel for pixel.
+Exits with 77 (skipped) when the site has not been built.
+"""
+
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+# No __pycache__ in the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+
+SITE = os.environ.get("BRENOL_WEB_SITE", "")
+SIM = os.environ.get("BRENOL_SIM", "")
+DATA = os.environ.get("BRENOL_DATA", "")
+WIDTH, HEIGHT = 640, 480
+# Rows above the counters: the TIME and SCORE labels, which only play shows.
+HUD_ROWS = 30
+
+CANVAS_RECT = "(() => { const r = canvas.getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; })()"
+
+
+# ---------------------------------------------------------------------------------------
+# Pictures
+
+
+def read_bmp_colours(path):
+    """The (r, g, b) of every pixel of an 8-bit BMP but the transparent index 0."""
+    with open(path, "rb") as f:
+        data = f.read()
+    (offset,) = struct.unpack_from("<I", data, 10)
+    header, width, height, _, bits = struct.unpack_from("<IiiHH", data, 14)
+    if bits != 8:
+        raise ValueError(f"{path}: {bits}-bit, not 8-bit")
+    (used,) = struct.unpack_from("<I", data, 46)
+    base = 14 + header
+    palette = [(data[base + 4 * i + 2], data[base + 4 * i + 1], data[base + 4 * i]) for i in range(used or 256)]
+    stride = (width + 3) & ~3
+    found = set()
+    for row in range(abs(height)):
+        start = offset + row * stride
+        found.update(palette[i] for i in data[start : start + width] if i != 0)
+    return found
+
+
+def rows(image, top, bottom):
+    """The RGB bytes of rows top..bottom-1 of a decoded picture."""
+    n = image.channels
+    out = bytearray()
+    for y in range(top, bottom):
+        row = image.data[y * image.width * n : (y + 1) * image.width * n]
+        out += row if n == 3 else bytes(b for i, b in enumerate(row) if i % 4 != 3)
+    return bytes(out)
+
+
+def differences(a, b):
+    """How many pixels differ, and the first of them, between two pictures of one size."""
+    count, first = 0, None
+    for y in range(a.height):
+        for x in range(a.width):
+            if a.pixel(x, y)[:3] != b.pixel(x, y)[:3]:
+                count += 1
+                first = first or (x, y, a.pixel(x, y)[:3], b.pixel(x, y)[:3])
+    return count, first
+
+
+def centroid_x(image, colours):
+    xs = [x for y in range(image.height) for x in range(image.width) if image.pixel(x, y)[:3] in colours]
+    return sum(xs) / len(xs) if xs else None
+
+
+class Reference:
+    """The simulator's pictures of the screens the browser must show, made once."""
+
+    _made = None
+
+    @classmethod
+    def get(cls):
+        if cls._made is None:
+            cls._made = cls()
+        return cls._made
+
+    def __init__(self):
+        folder = tempfile.mkdtemp(prefix="brenol-web-ref-")
+        try:
+            script = "\n".join(
+                [
+                    "seed 1",
+                    "start",
+                    "until waiting",
+                    f"shot {folder}/intro.png",
+                    "tap space",
+                    "until play",
+                    "frames 1",
+                    f"shot {folder}/play.png",
+                    "quit",
+                    "",
+                ]
+            )
+            subprocess.run([SIM, "--data", DATA, "--trace", os.devnull], input=script, text=True, check=True)
+            with open(f"{folder}/intro.png", "rb") as f:
+                self.intro = cdp.decode_png(f.read())
+            with open(f"{folder}/play.png", "rb") as f:
+                self.play = cdp.decode_png(f.read())
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+        images = os.path.join(DATA, "Images")
+        bird = read_bmp_colours(f"{images}/Brenol1.bmp") | read_bmp_colours(f"{images}/Brenol2.bmp")
+        others = set()
+        for name in os.listdir(images):
+            if name.startswith("Brenol") or name == "brenol-icon.bmp":
+                continue
+            others |= read_bmp_colours(os.path.join(images, name))
+        # The bird's own colours: a pixel of one of them is the bird's.
+        self.bird_colours = bird - others
+
+
+# ---------------------------------------------------------------------------------------
+# The page
+
+
+class PageTest(unittest.TestCase):
+    """One headless chromium for the class, a fresh load of the page for each test."""
+
+    browser_options = {}
+
+    @classmethod
+    def setUpClass(cls):
+        cls.reference = Reference.get()
+        cls.site = cdp.serve(SITE)
+        cls.browser = cdp.Browser(**cls.browser_options)
+        cls.page = cls.browser.page
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.site.close()
+
+    def open(self, site=None):
+        self.page.navigate((site or self.site).url)
+        self.page.wait_for("Module.calledRun === true", timeout=20)
+
+    def canvas_shot(self):
+        image = cdp.decode_png(self.page.screenshot(clip=self.page.evaluate(CANVAS_RECT)))
+        self.assertEqual((image.width, image.height), (WIDTH, HEIGHT), "the canvas is not shown at 1:1")
+        return image
+
+    def wait_for_picture(self, test, what, timeout=10):
+        """The first canvas shot for which test(image) holds."""
+        deadline = time.monotonic() + timeout
+        while True:
+            image = self.canvas_shot()
+            if test(image):
+                return image
+            if time.monotonic() > deadline:
+                self.fail(f"the canvas did not show {what} within {timeout} s")
+            time.sleep(0.1)
+
+    def wait_for_title(self, timeout=10):
+        intro = rows(self.reference.intro, 0, HEIGHT)
+        try:
+            return self.wait_for_picture(lambda image: rows(image, 0, HEIGHT) == intro, "the title", timeout)
+        except AssertionError:
+            count, first = differences(self.canvas_shot(), self.reference.intro)
+            self.fail(f"the title screen differs from the simulator's in {count} pixels; first (x, y, page, sim): {first}")
+
+    def start_play(self):
+        self.wait_for_title()
+        self.page.tap("Space")
+        hud = rows(self.reference.play, 0, HUD_ROWS)
+        return self.wait_for_picture(lambda image: rows(image, 0, HUD_ROWS) == hud, "the HUD of play")
+
+    def assert_no_script_errors(self):
+        self.page.assert_no_errors()
+
+
+class Game(PageTest):
+    def test_title_screen_is_the_simulators(self):
+        self.open()
+        self.wait_for_title()
+        self.assert_no_script_errors()
+
+    def test_play_keys_and_sound(self):
+        self.open()
+        self.page.evaluate(
+            "window.seenKeys = []; addEventListener('keydown', e => seenKeys.push([e.code, e.defaultPrevented])); 1"
+        )
+        play = self.start_play()
+        # The HUD is new: the title has none of it.
+        self.assertNotEqual(rows(self.reference.intro, 0, HUD_ROWS), rows(play, 0, HUD_ROWS))
+        self.page.wait_for("Module.SDL2.audioContext.state === 'running'", timeout=5)
+
+        colours = self.reference.bird_colours
+        before = centroid_x(self.canvas_shot(), colours)
+        self.assertIsNotNone(before, "no bird on the screen")
+        self.page.key_down("ArrowRight")
+        time.sleep(1.0)
+        self.page.key_up("ArrowRight")
+        after = centroid_x(self.canvas_shot(), colours)
+        self.assertIsNotNone(after, "the bird left the screen")
+        self.assertGreater(after - before, 20, "a held Right did not move the bird right")
+
+        # Nothing scrolls: the page keeps every arrow and space from the browser.
+        seen = self.page.evaluate("seenKeys")
+        self.assertIn(["Space", True], seen)
+        self.assertIn(["ArrowRight", True], seen)
+        self.assertTrue(all(prevented for _, prevented in seen), seen)
+        self.assertEqual(self.page.evaluate("[scrollX, scrollY]"), [0, 0])
+        self.assert_no_script_errors()
+
+    def test_escape_ends_the_game_and_a_key_plays_again(self):
+        self.open()
+        self.start_play()
+        self.page.tap("Escape")
+        text = self.page.wait_for("!document.getElementById('ended').hidden && document.body.innerText", timeout=5)
+        self.assertIn("The game has ended", text)
+        self.assertIn("play again", text)
+        self.assertTrue(self.page.evaluate("document.getElementById('error').hidden"), "an end is no error")
+        self.assert_no_script_errors()
+
+        # A key loads the page again, and the game starts from its title.
+        self.page.evaluate("window.beforeReload = true")
+        self.page.tap("Space")
+        self.page.wait_for("typeof beforeReload === 'undefined' && Module.calledRun === true", timeout=20)
+        self.wait_for_title()
+        self.assert_no_script_errors()
+
+
+class SoftwareRenderer(PageTest):
+    """Without WebGL SDL draws through a 2D canvas: the same picture."""
+
+    browser_options = {"webgl": False}
+
+    def test_title_screen_is_the_simulators(self):
+        self.open()
+        self.wait_for_title()
+        # A canvas gives back the kind of context it has, and no other.
+        self.assertTrue(self.page.evaluate("canvas.getContext('2d') !== null"), "SDL drew with WebGL")
+        self.assert_no_script_errors()
+
+
+class MissingFile(PageTest):
+    def test_the_page_names_the_missing_picture(self):
+        # A copy of the site whose game finds no Images/Muha1.bmp: the data package is in
+        # place when the runtime is up, and the game has not yet started.
+        folder = tempfile.mkdtemp(prefix="brenol-web-missing-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        for name in os.listdir(SITE):
+            if name != "index.html":
+                os.symlink(os.path.join(SITE, name), os.path.join(folder, name))
+        with open(os.path.join(SITE, "index.html")) as f:
+            page = f.read()
+        hook = "<script>Module.onRuntimeInitialized = () => FS.unlink('/Images/Muha1.bmp');</script>\n"
+        marker = '<script src="brenol.js"'
+        self.assertIn(marker, page)
+        with open(os.path.join(folder, "index.html"), "w") as f:
+            f.write(page.replace(marker, hook + marker, 1))
+
+        with cdp.serve(folder) as site:
+            self.open(site)
+            text = self.page.wait_for(
+                "!document.getElementById('error').hidden && document.getElementById('error').innerText", timeout=10
+            )
+            # The game breaks its lines as for a message box.
+            words = " ".join(text.split())
+            self.assertIn('Cannot open file "Images/Muha1.bmp" (looked in /Images): No such file or directory', words)
+            # Shown on the page, over the picture, not only in the console.
+            box = self.page.evaluate("document.getElementById('error').getBoundingClientRect().toJSON()")
+            rect = self.page.evaluate(CANVAS_RECT)
+            self.assertGreater(box["width"], 0)
+            self.assertTrue(rect[0] <= box["left"] and box["right"] <= rect[0] + rect[2], (box, rect))
+            self.assertTrue(rect[1] <= box["top"] and box["bottom"] <= rect[1] + rect[3], (box, rect))
+
+            # The game goes on, and Escape still ends it.
+            self.page.tap("Escape")
+            self.page.wait_for("!document.getElementById('ended').hidden", timeout=5)
+            self.assertEqual(self.page.evaluate("document.getElementById('error').hidden"), False)
+        # The game's message goes to the console as well, as a warning; nothing else is wrong.
+        self.assert_no_script_errors()
+
+
+class Layout(PageTest):
+    """The page at window sizes from smaller than the game to twice its size, on one load:
+    each size is a resize, so the page must follow it."""
+
+    browser_options = {"window_size": (800, 600)}
+
+    # (width, height), the whole factor expected (None: smaller than the game), key line
+    SIZES = [
+        ((800, 600), 1, True),
+        ((640, 480), 1, False),
+        ((1400, 1100), 2, True),
+        ((1300, 990), 2, True),
+        ((1920, 1080), 2, True),
+        ((2000, 1500), 3, True),
+        ((500, 400), None, False),
+        ((800, 600), 1, True),
+    ]
+
+    def resize(self, width, height, ratio=1):
+        self.page.send(
+            "Emulation.setDeviceMetricsOverride",
+            {"width": width, "height": height, "deviceScaleFactor": ratio, "mobile": False},
+        )
+        self.page.wait_for(f"innerWidth === {width} && innerHeight === {height}", timeout=5)
+        # The resize event comes with the next frame; the layout is done by the one after.
+        self.page.evaluate(
+            "new Promise(done => requestAnimationFrame(() => requestAnimationFrame(() => done(true))))",
+            await_promise=True,
+        )
+
+    def layout(self):
+        return self.page.evaluate(
+            """(() => {
+                const r = canvas.getBoundingClientRect();
+                const k = document.getElementById('keys');
+                const kr = k.getBoundingClientRect();
+                const root = document.documentElement;
+                return {canvas: [r.x, r.y, r.width, r.height], keys: k.hidden ? null : [kr.top, kr.bottom],
+                        scroll: [root.scrollWidth, root.scrollHeight, document.body.scrollWidth,
+                                 document.body.scrollHeight],
+                        rendering: getComputedStyle(canvas).imageRendering,
+                        focused: document.activeElement === canvas};
+            })()"""
+        )
+
+    def test_sizes(self):
+        self.open()
+        self.assertTrue(self.layout()["focused"], "the canvas does not have the keyboard focus")
+        self.assertEqual(self.layout()["rendering"], "pixelated")
+        for (width, height), factor, keys in self.SIZES:
+            with self.subTest(size=(width, height)):
+                self.resize(width, height)
+                got = self.layout()
+                x, y, w, h = got["canvas"]
+                # No scroll bars, and the whole picture in view.
+                self.assertTrue(all(s <= width for s in got["scroll"][0::2]), got)
+                self.assertTrue(all(s <= height for s in got["scroll"][1::2]), got)
+                self.assertTrue(0 <= x and x + w <= width and 0 <= y and y + h <= height, got)
+                if factor is None:
+                    self.assertAlmostEqual(w / h, WIDTH / HEIGHT, places=2)
+                else:
+                    self.assertEqual((w, h), (WIDTH * factor, HEIGHT * factor), got)
+                    self.assertEqual((x, y), (int(x), int(y)), "the picture is not on whole pixels")
+                    self.assertLess(abs((width - w) / 2 - x), 1, "not centred")
+                if keys:
+                    self.assertIsNotNone(got["keys"], "no key line")
+                    self.assertTrue(y + h <= got["keys"][0] and got["keys"][1] <= height, got)
+                else:
+                    self.assertIsNone(got["keys"], got)
+        self.assert_no_script_errors()
+
+    def test_scaled_pixels_are_sharp(self):
+        # Every game pixel is a square of screen pixels of its colour: twice the size on a
+        # plain screen, and whole device pixels on screens of 2 and 1.5 device pixels a CSS
+        # pixel (in a 1000x800 window, 3 and 2 of them a game pixel).
+        for (width, height), ratio, factor in (((1400, 1100), 1, 2), ((1000, 800), 2, 3), ((1000, 800), 1.5, 2)):
+            with self.subTest(size=(width, height), ratio=ratio):
+                # The canvas takes the screen's ratio when the game opens its window.
+                self.resize(width, height, ratio)
+                self.open()
+                self.assertEqual(self.page.evaluate("[canvas.width, canvas.height]"), [WIDTH, HEIGHT])
+                self.wait_for_title_scaled(factor, ratio)
+        self.resize(800, 600)
+        self.assert_no_script_errors()
+
+    def test_alt_enter_is_full_screen_of_the_same_picture(self):
+        self.open()
+        self.wait_for_title()
+        for fullscreen in (True, False):
+            with self.subTest(fullscreen=fullscreen):
+                self.page.key_down("Alt")
+                self.page.tap("Enter")
+                self.page.key_up("Alt")
+                self.page.wait_for(f"!!document.fullscreenElement === {str(fullscreen).lower()}", timeout=5)
+                # SDL's own full screen would resize the canvas and scale the picture itself.
+                self.assertEqual(self.page.evaluate("[canvas.width, canvas.height]"), [WIDTH, HEIGHT])
+                self.wait_for_title()
+        self.assert_no_script_errors()
+
+    def wait_for_title_scaled(self, factor, ratio=1):
+        """factor: device pixels a game pixel; ratio: device pixels a CSS pixel."""
+        intro = self.reference.intro
+        x, y, w, _ = self.page.evaluate(CANVAS_RECT)
+        # CSS lengths are kept in 64ths of a pixel: 853.33 px is as near as 1280 / 1.5 gets.
+        self.assertAlmostEqual(w * ratio, WIDTH * factor, delta=0.05)
+        # A strip across the level's words and the clouds, where neighbours differ most,
+        # taken with a margin: chromium may place the canvas a device pixel off its box.
+        top, size, margin = 200, 120, 2
+
+        def wrong(shot, ox, oy, columns=WIDTH, lines=size):
+            return [
+                (gx, gy)
+                for gy in range(lines)
+                for gx in range(columns)
+                for dy in range(factor)
+                for dx in range(factor)
+                if shot.pixel(ox + gx * factor + dx, oy + gy * factor + dy)[:3] != intro.pixel(gx, top + gy)
+            ]
+
+        deadline = time.monotonic() + 10
+        while True:
+            clip = (x - margin / ratio, y + (top * factor - margin) / ratio,
+                    (WIDTH * factor + 2 * margin) / ratio, (size * factor + 2 * margin) / ratio)
+            shot = cdp.decode_png(self.page.screenshot(clip=clip))
+            offsets = [(ox, oy) for oy in range(2 * margin + 1) for ox in range(2 * margin + 1)
+                       if shot.width >= ox + WIDTH * factor and shot.height >= oy + size * factor]
+            # Where the first rows' first pixels fit, the whole strip must.
+            fits = [o for o in offsets if not wrong(shot, *o, columns=40, lines=2)]
+            errors = wrong(shot, *fits[0]) if fits else None
+            if errors == []:
+                return
+            if time.monotonic() > deadline:
+                if errors is None:
+                    self.fail("the scaled title's first pixels are not at the canvas's place, a device pixel either way")
+                self.fail(f"{len(errors)} screen pixels of the scaled title are not their game pixel's; first {errors[0]}")
+            time.sleep(0.2)
+
+
+def main():
+    if not os.path.isfile(os.path.join(SITE, "index.html")):
+        print(f"no web site in {SITE or '(BRENOL_WEB_SITE is not set)'}: build it with tools/web --build-only")
+        sys.exit(77)
+    for name, value in (("BRENOL_SIM", SIM), ("BRENOL_DATA", DATA)):
+        if not value:
+            sys.exit(f"{name} is not set")
+    unittest.main(verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
