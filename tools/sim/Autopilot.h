@@ -4,7 +4,7 @@
 // only through the keys a player has, one key a frame; what it knows of the flies' paths
 // is what a player sees of them, worked out ahead.
 
-#include "Phase.h"
+#include "trace/Phase.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,8 @@
 #include "Simulator.h"
 
 #include "Shot.h"
-#include "StateDump.h"
+#include "trace/KeyNames.h"
+#include "trace/StateDump.h"
 
 #include "app/uBrenol.h"
 #include "game/Muha.h"
@@ -20,16 +21,6 @@ namespace {
 constexpr std::int64_t FrameBound = 100 * 34;
 // until waits at most 10 minutes of clock.
 constexpr std::int64_t PhaseBound = 600000;
-
-constexpr std::array<std::pair<std::string_view, std::uint16_t>, 7> KeyNames{{
-    {"space", VK_SPACE},
-    {"escape", VK_ESCAPE},
-    {"left", VK_LEFT},
-    {"right", VK_RIGHT},
-    {"up", VK_UP},
-    {"down", VK_DOWN},
-    {"ctrl", VK_CONTROL},
-}};
 
 std::int64_t ParseInt(const std::string& word, std::int64_t min, std::int64_t max,
                       std::string_view what) {
@@ -76,34 +67,16 @@ bool ParseSwitch(const std::string& word, std::string_view usage) {
     throw EScriptError("usage: " + std::string(usage));
 }
 
-// The sound's role from its file name, whatever the folder separator.
-std::string SoundName(const std::string& fileName) {
-    const std::size_t slash = fileName.find_last_of("\\/");
-    const std::string base = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> names{{
-        {"Perut.snd", "wing"},
-        {"Drek.snd", "dropping"},
-        {"Tocka.snd", "point"},
-        {"Opozorilo.snd", "warning"},
-    }};
-    for (const auto& [file, name] : names) {
-        if (base == file) {
-            return std::string(name);
-        }
-    }
-    return base;
-}
-
-std::string_view ActionName(TSoundEvent::TAction action) {
+TSoundCall CallOf(TSoundEvent::TAction action) {
     switch (action) {
     case TSoundEvent::TAction::Play:
-        return "play";
+        return TSoundCall::Play;
     case TSoundEvent::TAction::Loop:
-        return "loop";
+        return TSoundCall::Loop;
     case TSoundEvent::TAction::Stop:
-        return "stop";
+        return TSoundCall::Stop;
     }
-    return "play";
+    return TSoundCall::Play;
 }
 
 TPaletteEntries GreyPalette() {
@@ -116,21 +89,6 @@ TPaletteEntries GreyPalette() {
 }
 
 } // namespace
-
-std::optional<std::uint16_t> ParseKey(std::string_view name) {
-    for (const auto& [text, key] : KeyNames) {
-        if (text == name) {
-            return key;
-        }
-    }
-    unsigned value = 0;
-    const char* end = name.data() + name.size();
-    const auto result = std::from_chars(name.data(), end, value);
-    if (name.empty() || result.ec != std::errc() || result.ptr != end || value > 255) {
-        return std::nullopt;
-    }
-    return static_cast<std::uint16_t>(value);
-}
 
 std::vector<std::string> SplitLine(std::string_view line) {
     const std::size_t hash = line.find('#');
@@ -157,16 +115,12 @@ std::vector<std::string> SplitLine(std::string_view line) {
 
 TSimulator::TSimulator(std::ostream& trace, std::filesystem::path shotFolder)
     : Trace(trace), ShotFolder(std::move(shotFolder)), Autopilot(Rig.Driver) {
+    Trace.Watch(Rig.App, nullptr);
     THeadlessDriver& Driver = Rig.Driver;
     Driver.HeadlessScreen().OnPresent = [this](const TSurface& visible) { OnFlip(visible); };
-    Driver.OnError = [this](const std::string& message) {
-        Trace.Write("error", Now(), TJson::Object().Str("message", message));
-    };
+    Driver.OnError = [this](const std::string& message) { Trace.Error(message, Now()); };
     Driver.OnSound = [this](const TSoundEvent& event) {
-        Trace.Write("sound", static_cast<std::int32_t>(event.Clock),
-                    TJson::Object()
-                        .Str("sound", SoundName(event.FileName))
-                        .Str("action", ActionName(event.Action)));
+        Trace.Sound(event.FileName, CallOf(event.Action), static_cast<std::int32_t>(event.Clock));
     };
 }
 
@@ -176,7 +130,7 @@ TSimulator::~TSimulator() {
     Rig.Driver.HeadlessScreen().OnPresent = nullptr;
     Rig.Driver.OnError = nullptr;
     Rig.Driver.OnSound = nullptr;
-    Trace.Flush();
+    Trace.Writer().Flush();
 }
 
 int TSimulator::Run(std::istream& script, std::ostream& errors) {
@@ -193,13 +147,13 @@ int TSimulator::Run(std::istream& script, std::ostream& errors) {
                 break;
             }
         } catch (const std::exception& error) {
-            Trace.Flush();
+            Trace.Writer().Flush();
             errors << "brenol-sim: line " << number << ": " << words.front() << ": " << error.what()
                    << '\n';
             return 1;
         }
     }
-    Trace.Flush();
+    Trace.Writer().Flush();
     return 0;
 }
 
@@ -248,11 +202,11 @@ bool TSimulator::Execute(const std::vector<std::string>& words) {
         RequireStarted(command);
         const std::int64_t count =
             ParseInt(words[1], 0, std::numeric_limits<std::int32_t>::max(), "the count");
-        const std::int64_t target = FramesPlayed + count;
-        StepUntil([&] { return FramesPlayed >= target; }, FrameBound * count,
+        const std::int64_t target = Trace.FramesPlayed() + count;
+        StepUntil([&] { return Trace.FramesPlayed() >= target; }, FrameBound * count,
                   std::to_string(count) + " frames",
                   [&] {
-                      return std::to_string(count - (target - FramesPlayed)) + " of " +
+                      return std::to_string(count - (target - Trace.FramesPlayed())) + " of " +
                              std::to_string(count) + " frames";
                   });
     } else if (command == "until") {
@@ -262,7 +216,8 @@ bool TSimulator::Execute(const std::vector<std::string>& words) {
         if (!phase) {
             throw EScriptError("unknown phase \"" + words[1] + "\"");
         }
-        StepUntil([&] { return Phase == *phase; }, PhaseBound, "the phase " + words[1], nullptr);
+        StepUntil([&] { return Trace.Phase() == *phase; }, PhaseBound, "the phase " + words[1],
+                  nullptr);
     } else if (command == "key" || command == "release" || command == "tap") {
         ExpectWords(words, 2, 2, command + " NAME");
         const std::optional<std::uint16_t> key = ParseKey(words[1]);
@@ -293,8 +248,8 @@ bool TSimulator::Execute(const std::vector<std::string>& words) {
         ExpectWords(words, 1, 1, "dump");
         RequireStarted(command);
         TJson fields = StateFields(*Form);
-        fields.Str("phase", PhaseName(Phase));
-        Trace.Write("state", Now(), fields);
+        fields.Str("phase", PhaseName(Trace.Phase()));
+        Trace.Writer().Write("state", Now(), fields);
     } else if (command == "quit") {
         ExpectWords(words, 1, 1, "quit");
         return false;
@@ -312,8 +267,9 @@ void TSimulator::Start() {
     StartedAt = Rig.Driver.Clock();
     Rig.App.Initialize();
     Form = Rig.App.CreateForm(Form1);
+    Trace.Watch(Rig.App, Form);
     Rig.App.ShowMainForm();
-    NotePhase();
+    Trace.NotePhase(Now());
 }
 
 void TSimulator::Step() {
@@ -323,13 +279,11 @@ void TSimulator::Step() {
     if (StepBudget >= 0 && StepsTaken++ >= StepBudget) {
         throw EScriptError("the script took more than " + std::to_string(StepBudget) + " steps");
     }
-    FlipsInStep = 0;
-    InStep = true;
+    Trace.BeginStep();
     Rig.Step();
-    InStep = false;
-    NotePhase();
+    Trace.EndStep(Now());
     if (AutopilotOn && Form != nullptr) {
-        Autopilot.AfterStep(*Form, Phase, FlipsInStep > 0);
+        Autopilot.AfterStep(*Form, Trace.Phase(), Trace.StepPlayedFrame());
     }
 }
 
@@ -340,7 +294,7 @@ void TSimulator::StepUntil(const std::function<bool()>& done, std::int64_t bound
             throw EScriptError("the game closed before " + what);
         }
         // Only a key can end the game over, and only the script presses keys then.
-        if (frames && Phase == TPhase::GameOver) {
+        if (frames && Trace.Phase() == TPhase::GameOver) {
             throw EScriptError("the game is over after " + frames());
         }
         if (steps >= bound) {
@@ -351,48 +305,16 @@ void TSimulator::StepUntil(const std::function<bool()>& done, std::int64_t bound
     }
 }
 
-void TSimulator::NotePhase() {
-    const TPhase now = CurrentPhase(Rig.App, Form);
-    if (now == Phase) {
-        return;
-    }
-    Phase = now;
-    if (now != TPhase::None) {
-        Trace.Write("phase", Now(),
-                    TJson::Object()
-                        .Str("phase", PhaseName(now))
-                        .Int("level", Form != nullptr ? Form->Level : 0));
-    }
-}
-
 void TSimulator::OnFlip(const TSurface& visible) {
     if (Form == nullptr) {
         return;
     }
-    if (InStep) {
-        ++FlipsInStep;
-        if (FlipsInStep == 1) {
-            // The level's first frame makes the phase play before its record.
-            if (CurrentPhase(Rig.App, Form) == TPhase::Play) {
-                NotePhase();
-            }
-            ++FramesPlayed;
-            Trace.Write("frame", Now(), FrameFields(*Form));
-        } else {
-            const std::int32_t hours = Form->HoursCounter ? Form->HoursCounter->Value : 0;
-            const std::int32_t minutes = Form->MinutesCounter ? Form->MinutesCounter->Value : 0;
-            const std::int32_t seconds = Form->SecondsCounter ? Form->SecondsCounter->Value : 0;
-            Trace.Write("bonus", Now(),
-                        TJson::Object()
-                            .Int("seconds", std::int64_t{hours} * 3600 + minutes * 60 + seconds)
-                            .Int("score", Form->ScoreCounter ? Form->ScoreCounter->Value : 0));
-        }
-    }
+    Trace.Flipped(Now());
     if (CheckScreen && !ScreenFailure) {
         std::optional<std::string> failure =
             ScreenCheck.Check(visible, *Form, Rig.Driver.HeadlessScreen());
         if (failure) {
-            Trace.Write("error", Now(), TJson::Object().Str("message", *failure));
+            Trace.Error(*failure, Now());
             ScreenFailure = std::move(failure);
         }
     }

@@ -3,9 +3,10 @@
 // line, with a trace of what happened.
 
 #include "Autopilot.h"
-#include "Phase.h"
 #include "ScreenCheck.h"
-#include "Trace.h"
+#include "trace/GameTrace.h"
+#include "trace/KeyNames.h"
+#include "trace/Phase.h"
 
 #include "platform/drivers/headless/HeadlessRig.h"
 
@@ -59,7 +60,6 @@ private:
                    const std::function<std::string()>& frames);
     void Set(const std::vector<std::string>& words);
     void Shot(const std::string& fileName);
-    void NotePhase();
     void OnFlip(const TSurface& visible);
     void RequireStarted(std::string_view command) const;
     void ThrowScreenFailure();
@@ -67,7 +67,7 @@ private:
 
     THeadlessRig Rig;
     TForm1* Form = nullptr;
-    TTrace Trace;
+    TGameTrace Trace;
     std::filesystem::path ShotFolder;
     TScreenCheck ScreenCheck;
     TAutopilot Autopilot;
@@ -76,17 +76,9 @@ private:
     bool CheckScreen = false;
     bool AutopilotOn = false;
     std::optional<std::string> ScreenFailure;
-    TPhase Phase = TPhase::None;
-    // Flips seen within the running step. Only PlayFrame flips: its first flip is its frame,
-    // and any more are the steps of a bonus count.
-    bool InStep = false;
-    std::int32_t FlipsInStep = 0;
-    std::int64_t FramesPlayed = 0;
     std::int64_t StepBudget = -1;
     std::int64_t StepsTaken = 0;
 };
 
-// "left", "space", ... or a decimal virtual-key code 0..255.
-std::optional<std::uint16_t> ParseKey(std::string_view name);
 // The words of a script line, with its comment dropped.
 std::vector<std::string> SplitLine(std::string_view line);

@@ -1,4 +1,4 @@
-#include "Phase.h"
+#include "trace/Phase.h"
 
 #include "app/uBrenol.h"
 #include "platform/Application.h"

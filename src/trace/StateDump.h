@@ -2,7 +2,7 @@
 // The game state as trace fields: the frame record's summary and the dump's every field
 // of TForm1.
 
-#include "Trace.h"
+#include "trace/Trace.h"
 
 #include <string>
 

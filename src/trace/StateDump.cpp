@@ -1,4 +1,4 @@
-#include "StateDump.h"
+#include "trace/StateDump.h"
 
 #include "app/uBrenol.h"
 #include "engine/KaScreen2.h"

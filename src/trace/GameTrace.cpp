@@ -1,0 +1,108 @@
+#include "trace/GameTrace.h"
+
+#include "app/uBrenol.h"
+#include "hud/KaCounter.h"
+#include "trace/StateDump.h"
+
+#include <array>
+#include <utility>
+
+namespace {
+
+// The sound's role from its file name, whatever the folder separator.
+std::string SoundName(std::string_view fileName) {
+    const std::size_t slash = fileName.find_last_of("\\/");
+    const std::string_view base =
+        slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> names{{
+        {"Perut.snd", "wing"},
+        {"Drek.snd", "dropping"},
+        {"Tocka.snd", "point"},
+        {"Opozorilo.snd", "warning"},
+    }};
+    for (const auto& [file, name] : names) {
+        if (base == file) {
+            return std::string(name);
+        }
+    }
+    return std::string(base);
+}
+
+std::string_view CallName(TSoundCall call) {
+    switch (call) {
+    case TSoundCall::Play:
+        return "play";
+    case TSoundCall::Loop:
+        return "loop";
+    case TSoundCall::Stop:
+        return "stop";
+    }
+    return "play";
+}
+
+std::int32_t ValueOf(const std::unique_ptr<TKaCounter>& counter) {
+    return counter ? counter->Value : 0;
+}
+
+} // namespace
+
+void TGameTrace::Watch(const TApplication& app, const TForm1* form) {
+    App = &app;
+    Form = form;
+}
+
+void TGameTrace::BeginStep() {
+    FlipsInStep = 0;
+    InStep = true;
+}
+
+void TGameTrace::EndStep(std::int32_t clock) {
+    InStep = false;
+    NotePhase(clock);
+}
+
+void TGameTrace::NotePhase(std::int32_t clock) {
+    if (App == nullptr) {
+        return;
+    }
+    const TPhase now = CurrentPhase(*App, Form);
+    if (now == CurrentPhaseSeen) {
+        return;
+    }
+    CurrentPhaseSeen = now;
+    if (now != TPhase::None) {
+        Out.Write("phase", clock,
+                  TJson::Object()
+                      .Str("phase", PhaseName(now))
+                      .Int("level", Form != nullptr ? Form->Level : 0));
+    }
+}
+
+void TGameTrace::Flipped(std::int32_t clock) {
+    if (Form == nullptr || !InStep) {
+        return;
+    }
+    ++FlipsInStep;
+    if (FlipsInStep == 1) {
+        // The level's first frame makes the phase play before its record.
+        if (CurrentPhase(*App, Form) == TPhase::Play) {
+            NotePhase(clock);
+        }
+        ++Frames;
+        Out.Write("frame", clock, FrameFields(*Form));
+        return;
+    }
+    const std::int64_t seconds = std::int64_t{ValueOf(Form->HoursCounter)} * 3600 +
+                                 ValueOf(Form->MinutesCounter) * 60 + ValueOf(Form->SecondsCounter);
+    Out.Write("bonus", clock,
+              TJson::Object().Int("seconds", seconds).Int("score", ValueOf(Form->ScoreCounter)));
+}
+
+void TGameTrace::Sound(std::string_view fileName, TSoundCall call, std::int32_t clock) {
+    Out.Write("sound", clock,
+              TJson::Object().Str("sound", SoundName(fileName)).Str("action", CallName(call)));
+}
+
+void TGameTrace::Error(std::string_view message, std::int32_t clock) {
+    Out.Write("error", clock, TJson::Object().Str("message", message));
+}
