@@ -24,7 +24,7 @@ struct TOption {
 
 using TResult = std::optional<std::string>;
 
-constexpr std::array<TOption, 6> Options{{
+constexpr std::array<TOption, 8> Options{{
     {"--fullscreen", "", "fill the screen (the default)",
      [](TGameOptions& options, std::string_view) -> TResult {
          options.Window = false;
@@ -67,6 +67,16 @@ constexpr std::array<TOption, 6> Options{{
              return "'" + std::string(value) + "' is not a whole number from 0 to 100";
          }
          options.Volume = volume;
+         return std::nullopt;
+     }},
+    {"--record", "FILE", "write the game as played, for brenol-sim",
+     [](TGameOptions& options, std::string_view value) -> TResult {
+         options.RecordFile = value;
+         return std::nullopt;
+     }},
+    {"--trace", "FILE", "write the game's trace, as brenol-sim does",
+     [](TGameOptions& options, std::string_view value) -> TResult {
+         options.TraceFile = value;
          return std::nullopt;
      }},
 }};
@@ -150,8 +160,8 @@ std::string UsageText() {
     line("--version", "show the version and exit");
     text += "\nKeys: the arrows steer, Ctrl catches, space starts a level, Escape ends\n"
             "the game, Alt+Enter switches between full screen and a window.\n\n"
-            "Exit status: 0 when the game ended, 1 when no display could be opened,\n"
-            "2 for a wrong command line.\n";
+            "Exit status: 0 when the game ended, 1 when it could not start (no display, or\n"
+            "a file to write that cannot be written), 2 for a wrong command line.\n";
     return text;
 }
 

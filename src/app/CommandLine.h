@@ -22,6 +22,10 @@ struct TGameOptions {
     bool IntegerScale = false;
     // The sound effects' loudness, 0 to 100; --mute is 0.
     int Volume = 100;
+    // A brenol-sim script of the game as played, and the simulator's trace of it; empty for
+    // none.
+    std::string RecordFile;
+    std::string TraceFile;
 };
 
 struct TCommandLine {
@@ -42,5 +46,6 @@ std::string VersionText();
 
 // The exit statuses, as the manual page lists them.
 constexpr int ExitPlayed = 0;
-constexpr int ExitNoDisplay = 1;
+// No display to play on, or a file named on the command line that cannot be written.
+constexpr int ExitCannotStart = 1;
 constexpr int ExitUsage = 2;

@@ -3,11 +3,17 @@
 #include "app/CommandLine.h"
 #include "app/uBrenol.h"
 #include "platform/Application.h"
+#include "platform/DriverTap.h"
 #include "platform/Errors.h"
 #include "platform/drivers/sdl/SdlDriver.h"
+#include "trace/Journal.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,23 +55,55 @@ std::unique_ptr<TSdlDriver> StartDriver(const TGameOptions& options) {
     }
 }
 
+// The game and what runs it, freed in the reverse order of their making.
+struct TGame {
+    std::unique_ptr<TSdlDriver> Driver;
+    // What the player asked to be written: the game as played, and its trace.
+    std::unique_ptr<std::ofstream> Recording;
+    std::unique_ptr<std::ofstream> Tracing;
+    std::unique_ptr<TJournal> Journal;
+    std::unique_ptr<TDriverTap> Tap;
+    std::unique_ptr<TApplication> App;
+
+    // The loop has ended: the journal is written out before the game is freed.
+    void End() {
+        if (Journal) {
+            Journal->Finish();
+        }
+        App.reset();
+        Application = nullptr;
+        Tap.reset();
+        Journal.reset();
+        Driver.reset();
+    }
+};
+
+// The file name asks to be written; false, with the reason on standard error, when it
+// cannot be.
+bool OpenForWriting(const std::string& name, const char* what,
+                    std::unique_ptr<std::ofstream>& file) {
+    if (name.empty()) {
+        return true;
+    }
+    file = std::make_unique<std::ofstream>(name, std::ios::trunc);
+    if (*file) {
+        return true;
+    }
+    std::fprintf(stderr, "brenol: cannot write %s %s: %s\n", what, name.c_str(),
+                 std::strerror(errno));
+    return false;
+}
+
 #ifdef __EMSCRIPTEN__
 // In a web page the loop must not block: the browser calls one step of it at each of its
 // animation frames, and the game's waits give the page back while they last.
-struct TWebGame {
-    std::unique_ptr<TSdlDriver> Driver;
-    std::unique_ptr<TApplication> App;
-};
-
 void WebStep(void* data) {
-    auto& game = *static_cast<TWebGame*>(data);
+    auto& game = *static_cast<TGame*>(data);
     if (game.App->Step()) {
         return;
     }
     emscripten_cancel_main_loop();
-    game.App.reset();
-    Application = nullptr;
-    game.Driver.reset();
+    game.End();
     // The page says that the game has ended and how to play again.
     EM_ASM({
         if (Module.onGameEnded) {
@@ -74,19 +112,17 @@ void WebStep(void* data) {
     });
 }
 
-int RunGame(std::unique_ptr<TSdlDriver> driver, std::unique_ptr<TApplication> app) {
-    static TWebGame game;
-    game = {std::move(driver), std::move(app)};
+int RunGame(TGame& made) {
+    static TGame game;
+    game = std::move(made);
     game.App->ShowMainForm();
     emscripten_set_main_loop_arg(WebStep, &game, 0, 1);
     return ExitPlayed;
 }
 #else
-int RunGame(std::unique_ptr<TSdlDriver> driver, std::unique_ptr<TApplication> app) {
-    app->Run();
-    app.reset();
-    Application = nullptr;
-    driver.reset();
+int RunGame(TGame& game) {
+    game.App->Run();
+    game.End();
     return ExitPlayed;
 }
 #endif
@@ -110,13 +146,28 @@ int main(int argc, char** argv) {
         break;
     }
 
-    std::unique_ptr<TSdlDriver> driver = StartDriver(line.Options);
-    if (!driver) {
-        return ExitNoDisplay;
+    TGame game;
+    // Before the window opens: a file that cannot be written ends the start there.
+    if (!OpenForWriting(line.Options.RecordFile, "the recording", game.Recording) ||
+        !OpenForWriting(line.Options.TraceFile, "the trace", game.Tracing)) {
+        return ExitCannotStart;
     }
-    auto app = std::make_unique<TApplication>(*driver);
-    Application = app.get();
-    app->Initialize();
-    app->CreateForm(Form1);
-    return RunGame(std::move(driver), std::move(app));
+    game.Driver = StartDriver(line.Options);
+    if (!game.Driver) {
+        return ExitCannotStart;
+    }
+    TDriver* driver = game.Driver.get();
+    if (game.Recording || game.Tracing) {
+        game.Journal = std::make_unique<TJournal>(game.Recording.get(), game.Tracing.get());
+        game.Tap = std::make_unique<TDriverTap>(*game.Driver, *game.Journal);
+        driver = game.Tap.get();
+    }
+    game.App = std::make_unique<TApplication>(*driver);
+    Application = game.App.get();
+    game.App->Initialize();
+    game.App->CreateForm(Form1);
+    if (game.Journal) {
+        game.Journal->Watch(*game.App, *Form1);
+    }
+    return RunGame(game);
 }

@@ -19,6 +19,7 @@ cases=(
     "--bogus|2|stderr|brenol: unknown option '--bogus'"
     "--window level3|2|stderr|brenol: unexpected argument 'level3'"
     "--fullscreen=1|2|stderr|takes no value"
+    "--record /no/such/folder/game.sim|1|stderr|brenol: cannot write the recording /no/such/folder/game.sim"
     "|1|stderr|brenol: no display"
     "--window|1|stderr|brenol: no display"
 )

@@ -58,12 +58,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CommandLine, OptionsWithValuesTakeThemEitherWayAndRefuseWrongOnes) {
     const std::vector<std::string_view> args{
-        "--renderer=software", "--integer-scale", "--volume", "35", "--renderer", "gpu"};
+        "--renderer=software", "--integer-scale", "--volume", "35", "--record", "game.sim",
+        "--trace=game.jsonl",  "--renderer",      "gpu"};
     const TCommandLine line = ParseCommandLine(args);
     ASSERT_EQ(line.Action, TAction::Play) << line.Error;
     EXPECT_EQ(line.Options.Renderer, TRendererChoice::Gpu) << "the last one counts";
     EXPECT_TRUE(line.Options.IntegerScale);
     EXPECT_EQ(line.Options.Volume, 35);
+    EXPECT_EQ(line.Options.RecordFile, "game.sim");
+    EXPECT_EQ(line.Options.TraceFile, "game.jsonl");
     EXPECT_EQ(ParseCommandLine(std::vector<std::string_view>{"--mute"}).Options.Volume, 0);
 
     const struct {
@@ -76,6 +79,8 @@ TEST(CommandLine, OptionsWithValuesTakeThemEitherWayAndRefuseWrongOnes) {
         {{"--volume", "5x"}, "not a whole number from 0 to 100"},
         {{"--volume"}, "needs a value"},
         {{"--volume="}, "needs a value"},
+        {{"--record"}, "needs a value"},
+        {{"--trace="}, "needs a value"},
     };
     for (const auto& c : wrong) {
         const TCommandLine refused = ParseCommandLine(c.Args);

@@ -230,6 +230,10 @@ bool TSimulator::Execute(const std::vector<std::string>& words) {
         if (command != "key") {
             Driver.KeyUp(*key);
         }
+    } else if (command == "close") {
+        // The window's close button, as a recorded game may have ended.
+        ExpectWords(words, 1, 1, "close");
+        Driver.PostClose();
     } else if (command == "set") {
         Set(words);
     } else if (command == "autopilot") {

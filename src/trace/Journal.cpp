@@ -1,0 +1,197 @@
+#include "trace/Journal.h"
+
+#include "platform/Keyboard.h"
+#include "trace/KeyNames.h"
+
+TJournal::TJournal(std::ostream* script, std::ostream* trace)
+    : Script(script), Trace(trace != nullptr ? std::make_unique<TGameTrace>(*trace) : nullptr) {
+    if (Script != nullptr) {
+        *Script << "# A game of brenol as it was played; brenol-sim replays it exactly.\n";
+    }
+}
+
+TJournal::~TJournal() {
+    Finish();
+}
+
+void TJournal::Finish() {
+    if (Finished) {
+        return;
+    }
+    Finished = true;
+    if (InStep) {
+        WriteStep();
+    }
+    if (Script != nullptr) {
+        if (BareSteps > 0) {
+            *Script << "step " << BareSteps << '\n';
+        }
+        *Script << "quit\n";
+        Script->flush();
+    }
+    if (Trace) {
+        Trace->Writer().Flush();
+    }
+}
+
+void TJournal::Watch(const TApplication& app, const TForm1& form) {
+    if (Trace) {
+        Trace->Watch(app, &form);
+    }
+}
+
+void TJournal::SeedRead(std::uint32_t seed) {
+    if (Finished) {
+        return;
+    }
+    if (!Seed) {
+        Seed = seed;
+    }
+}
+
+void TJournal::ClockRead(std::uint32_t clock) {
+    if (Finished) {
+        return;
+    }
+    LastClock = clock;
+    if (InStep && !StepClock) {
+        StepClock = clock;
+    }
+}
+
+void TJournal::BeginStepIfNeeded() {
+    if (InStep) {
+        return;
+    }
+    InStep = true;
+    Commands.clear();
+    StepClock.reset();
+    if (!Started) {
+        // The game was activated before its first step: its seed is known now.
+        Started = true;
+        if (Seed) {
+            WriteLine("seed " + std::to_string(*Seed));
+        }
+        WriteLine("start");
+        if (Trace) {
+            Trace->NotePhase(Now());
+        }
+    }
+    if (Trace) {
+        Trace->BeginStep();
+    }
+}
+
+void TJournal::MessageTaken(const TMessage& message, const TKeyboard& keys) {
+    if (Finished) {
+        return;
+    }
+    BeginStepIfNeeded();
+    switch (message.Kind) {
+    case TMessage::TKind::KeyDown:
+        Commands.push_back("key " + KeyName(message.Key));
+        Down[message.Key & 0xFF] = true;
+        break;
+    case TMessage::TKind::KeyUp:
+        Commands.push_back("release " + KeyName(message.Key));
+        Down[message.Key & 0xFF] = false;
+        break;
+    case TMessage::TKind::Close:
+        Commands.emplace_back("close");
+        break;
+    case TMessage::TKind::Quit:
+        break;
+    }
+    ReleaseSilently(keys);
+}
+
+void TJournal::MessagesDone(const TKeyboard& keys) {
+    if (Finished) {
+        return;
+    }
+    BeginStepIfNeeded();
+    ReleaseSilently(keys);
+}
+
+void TJournal::ReleaseSilently(const TKeyboard& keys) {
+    for (std::size_t key = 0; key < Down.size(); ++key) {
+        if (Down[key] && !keys.IsDown(static_cast<std::uint16_t>(key))) {
+            Commands.push_back("release " + KeyName(static_cast<std::uint16_t>(key)));
+            Down[key] = false;
+        }
+    }
+}
+
+void TJournal::StepEnded(bool waited) {
+    if (Finished) {
+        return;
+    }
+    BeginStepIfNeeded();
+    if (Trace) {
+        Trace->EndStep(Now());
+    }
+    // A step that only waited changed nothing: the next one may come at any clock.
+    if (!(waited && Commands.empty() && !StepClock)) {
+        WriteStep();
+    }
+    InStep = false;
+}
+
+void TJournal::WriteStep() {
+    if (Script == nullptr) {
+        return;
+    }
+    if (Commands.empty() && !StepClock) {
+        ++BareSteps;
+        return;
+    }
+    for (const std::string& command : Commands) {
+        WriteLine(command);
+    }
+    if (StepClock) {
+        WriteLine("clock " + std::to_string(static_cast<std::int32_t>(*StepClock - 1)));
+    }
+    WriteLine("step");
+}
+
+void TJournal::WriteLine(const std::string& line) {
+    if (Script == nullptr) {
+        return;
+    }
+    if (BareSteps > 0) {
+        *Script << "step " << BareSteps << '\n';
+        BareSteps = 0;
+    }
+    *Script << line << '\n';
+}
+
+void TJournal::Presented(const TSurface&) {
+    if (Finished) {
+        return;
+    }
+    if (Trace) {
+        Trace->Flipped(Now());
+    }
+}
+
+void TJournal::SoundCalled(std::string_view fileName, bool stop, bool looping) {
+    if (Finished) {
+        return;
+    }
+    if (Trace) {
+        Trace->Sound(fileName,
+                     stop      ? TSoundCall::Stop
+                     : looping ? TSoundCall::Loop
+                               : TSoundCall::Play,
+                     Now());
+    }
+}
+
+void TJournal::ErrorShown(const std::string& message) {
+    if (Finished) {
+        return;
+    }
+    if (Trace) {
+        Trace->Error(message, Now());
+    }
+}

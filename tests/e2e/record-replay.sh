@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# A real game, played under an X server with xdotool (space, arrows, Ctrl, Escape), is
+# recorded with --record and traced with --trace; the simulator's replay of the recording
+# then gives frame records identical to the real game's trace. Usage: record-replay.sh
+# BUILD_DIR (./brenol, ./brenol-sim, Images/, Sounds/).
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source-path=SCRIPTDIR
+. "$here/lib.sh"
+e2e_begin record-replay "$0" "$@"
+
+recording="$work/game.sim"
+start_game "$build" SDL_AUDIODRIVER=dummy -- --record "$recording" --trace "$work/real.jsonl"
+wait_for_window
+poll 15 intro_shown || fail "no level intro within 15 s"
+xdotool key space
+poll 10 play_shown || fail "no HUD within 10 s after space"
+# Steering with held and tapped keys, a peck, and the end of the game.
+xdotool keydown Right
+sleep 0.7
+xdotool keyup Right
+xdotool key Up Up Up
+sleep 0.3
+xdotool key Control_L
+sleep 0.4
+xdotool keydown Left
+sleep 0.5
+xdotool keyup Left
+xdotool key Down Down
+sleep 0.6
+xdotool key Escape
+expect_clean_exit 10
+
+frames() {
+    jq -c 'select(.type == "frame")' "$1"
+}
+(cd "$work" && "$build/brenol-sim" --data "$build" --trace "$work/replay.jsonl" "$recording") ||
+    fail "the simulator could not replay the recording"
+real=$(frames "$work/real.jsonl")
+replayed=$(frames "$work/replay.jsonl")
+count=$(grep -c . <<<"$real" || true)
+[ "$count" -ge 30 ] || fail "only $count frames were played"
+# The keys reached the game: the bird's speed changed.
+jq -e -s '[.[] | select(.type == "frame" and .speed != [0, 0])] | length > 0' \
+    "$work/real.jsonl" >/dev/null || fail "no key moved the bird"
+if [ "$real" != "$replayed" ]; then
+    diff <(echo "$real") <(echo "$replayed") | head -n 6 >&2
+    fail "the replay's frames differ from the real game's"
+fi
+echo "ok: $count frames of the real game, the replay's the same"
