@@ -5,6 +5,7 @@
 #include "platform/MessageText.h"
 #include "platform/VirtualKeys.h"
 #include "platform/drivers/sdl/SdlKeys.h"
+#include "platform/drivers/sdl/SdlPads.h"
 #include "platform/drivers/sdl/SdlSound.h"
 
 #include <SDL.h>
@@ -85,6 +86,8 @@ TSdlDriver::TSdlSession::TSdlSession() {
         SDL_Quit();
         throw EPlatformError("no display: " + error);
     }
+    // Game controllers are welcome but not needed: without them the game plays on the keys.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     // A display named but out of reach also ends in those drivers.
     const char* chosen = SDL_GetCurrentVideoDriver();
     const std::string driver = chosen != nullptr ? chosen : "";
@@ -101,7 +104,8 @@ TSdlDriver::TSdlSession::~TSdlSession() {
 
 TSdlDriver::TSdlDriver(const TSdlSettings& settings)
     : Probe(settings.Display.Path == TSdlPresentPath::Auto), SdlDisplay(settings.Display, Probe),
-      Volume(settings.Volume), Pending(std::make_unique<TPendingEvent>()) {
+      Pads(std::make_unique<TSdlPads>()), Volume(settings.Volume),
+      Pending(std::make_unique<TPendingEvent>()) {
     FindTickPhase();
 }
 
@@ -187,8 +191,11 @@ bool TSdlDriver::Translate(const TPendingEvent& pending, TMessage& message) {
             message = TMessage{TMessage::TKind::Close, 0};
             return true;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            // Keys released while another window has the focus never reach us.
+            // Keys released while another window has the focus never reach us, and neither
+            // do a controller's.
             Keys.ReleaseAll();
+            KeyboardHolds.fill(false);
+            Pads->ReleaseAll();
             return false;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
@@ -216,6 +223,7 @@ bool TSdlDriver::Translate(const TPendingEvent& pending, TMessage& message) {
             return false;
         }
         // Repeats too: a held key repeats as it did for the game's old platform.
+        KeyboardHolds[codes.State & 0xFF] = true;
         Keys.Press(codes.State);
         message = TMessage{TMessage::TKind::KeyDown, codes.Message};
         return true;
@@ -228,11 +236,34 @@ bool TSdlDriver::Translate(const TPendingEvent& pending, TMessage& message) {
         }
         const bool shared = codes.State == VK_SHIFT || codes.State == VK_MENU;
         if (!shared || !OtherSideDown(scancode)) {
-            Keys.Release(codes.State);
+            KeyboardHolds[codes.State & 0xFF] = false;
+            // A controller may hold the same key.
+            if (!Pads->Holds(codes.State)) {
+                Keys.Release(codes.State);
+            }
         }
         message = TMessage{TMessage::TKind::KeyUp, codes.Message};
         return true;
     }
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+        // The same key state and messages as the keyboard's; the keyboard may hold a key
+        // that a controller lets go of.
+        for (const TPadKey& change : Pads->Translate(event)) {
+            if (change.Down) {
+                Keys.Press(change.Key);
+                Queued.push_back(TMessage{TMessage::TKind::KeyDown, change.Key});
+            } else {
+                if (change.Released && !KeyboardHolds[change.Key & 0xFF]) {
+                    Keys.Release(change.Key);
+                }
+                Queued.push_back(TMessage{TMessage::TKind::KeyUp, change.Key});
+            }
+        }
+        return false;
     default:
         return false;
     }
@@ -244,6 +275,12 @@ bool TSdlDriver::PeekMessage(TMessage& message) {
         if (QuitPosted) {
             QuitPosted = false;
             message = TMessage{TMessage::TKind::Quit, 0};
+            return true;
+        }
+        // An event that stands for more than one message left the others here.
+        if (!Queued.empty()) {
+            message = Queued.front();
+            Queued.pop_front();
             return true;
         }
         if (!NextEvent(event)) {

@@ -6,7 +6,9 @@
 #include "platform/drivers/sdl/SdlDisplay.h"
 #include "platform/drivers/sdl/SdlGlProbe.h"
 
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 
 // What the player chose on the command line.
@@ -15,6 +17,8 @@ struct TSdlSettings {
     // The sound effects' loudness, 0 to 100; at 0 no sound device is opened.
     int Volume = 100;
 };
+
+class TSdlPads;
 
 class TSdlDriver : public TDriver {
 public:
@@ -62,9 +66,14 @@ private:
     TSdlGlProbe Probe;
     TSdlSession Session;
     TSdlDisplay SdlDisplay;
+    std::unique_ptr<TSdlPads> Pads;
     const int Volume;
     TKeyboard Keys;
     std::unique_ptr<TPendingEvent> Pending;
+    // Messages translated from one event that stood for several.
+    std::deque<TMessage> Queued;
+    // The keys the keyboard itself holds down, as the state codes name them.
+    std::array<bool, 256> KeyboardHolds{};
     bool QuitPosted = false;
     // The performance counter's reading at a change of SDL's millisecond tick, and its
     // counts per millisecond: YieldIdle sleeps exactly up to the next tick from these.
