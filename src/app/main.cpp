@@ -58,26 +58,33 @@ std::unique_ptr<TSdlDriver> StartDriver(const TGameOptions& options) {
 // The game and what runs it, freed in the reverse order of their making.
 struct TGame {
     std::unique_ptr<TSdlDriver> Driver;
+#ifndef __EMSCRIPTEN__
     // What the player asked to be written: the game as played, and its trace.
     std::unique_ptr<std::ofstream> Recording;
     std::unique_ptr<std::ofstream> Tracing;
     std::unique_ptr<TJournal> Journal;
     std::unique_ptr<TDriverTap> Tap;
+#endif
     std::unique_ptr<TApplication> App;
 
     // The loop has ended: the journal is written out before the game is freed.
     void End() {
+#ifndef __EMSCRIPTEN__
         if (Journal) {
             Journal->Finish();
         }
+#endif
         App.reset();
         Application = nullptr;
+#ifndef __EMSCRIPTEN__
         Tap.reset();
         Journal.reset();
+#endif
         Driver.reset();
     }
 };
 
+#ifndef __EMSCRIPTEN__
 // The file name asks to be written; false, with the reason on standard error, when it
 // cannot be.
 bool OpenForWriting(const std::string& name, const char* what,
@@ -93,6 +100,7 @@ bool OpenForWriting(const std::string& name, const char* what,
                  std::strerror(errno));
     return false;
 }
+#endif
 
 #ifdef __EMSCRIPTEN__
 // In a web page the loop must not block: the browser calls one step of it at each of its
@@ -147,27 +155,33 @@ int main(int argc, char** argv) {
     }
 
     TGame game;
+#ifndef __EMSCRIPTEN__
     // Before the window opens: a file that cannot be written ends the start there.
     if (!OpenForWriting(line.Options.RecordFile, "the recording", game.Recording) ||
         !OpenForWriting(line.Options.TraceFile, "the trace", game.Tracing)) {
         return ExitCannotStart;
     }
+#endif
     game.Driver = StartDriver(line.Options);
     if (!game.Driver) {
         return ExitCannotStart;
     }
     TDriver* driver = game.Driver.get();
+#ifndef __EMSCRIPTEN__
     if (game.Recording || game.Tracing) {
         game.Journal = std::make_unique<TJournal>(game.Recording.get(), game.Tracing.get());
         game.Tap = std::make_unique<TDriverTap>(*game.Driver, *game.Journal);
         driver = game.Tap.get();
     }
+#endif
     game.App = std::make_unique<TApplication>(*driver);
     Application = game.App.get();
     game.App->Initialize();
     game.App->CreateForm(Form1);
+#ifndef __EMSCRIPTEN__
     if (game.Journal) {
         game.Journal->Watch(*game.App, *Form1);
     }
+#endif
     return RunGame(game);
 }
