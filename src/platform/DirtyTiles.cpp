@@ -1,6 +1,7 @@
 #include "platform/DirtyTiles.h"
 
 #include <algorithm>
+#include <cstring>
 
 TDirtyTiles::TDirtyTiles(std::int32_t width, std::int32_t height)
     : Width(std::max(width, 0)), Height(std::max(height, 0)),
@@ -54,6 +55,33 @@ void TDirtyTiles::Add(const TDirtyTiles& other) {
         Tiles[i] = Tiles[i] | other.Tiles[i];
     }
     Any = true;
+}
+
+// Once a frame over the whole screen, so a tile's row is compared as one word where it can be.
+void TDirtyTiles::AddDifferences(const std::uint8_t* picture, const std::uint8_t* other) {
+    const auto width = static_cast<std::size_t>(Width);
+    for (std::int32_t y = 0; y < Height; ++y) {
+        const std::uint8_t* a = picture + static_cast<std::size_t>(y) * width;
+        const std::uint8_t* b = other + static_cast<std::size_t>(y) * width;
+        std::uint8_t* tiles = Tiles.data() + static_cast<std::size_t>(y / TileSize) * Columns;
+        for (std::int32_t column = 0; column < Columns; ++column) {
+            const std::size_t x = static_cast<std::size_t>(column) * TileSize;
+            const std::size_t n = std::min<std::size_t>(TileSize, width - x);
+            bool differs;
+            if (n == TileSize) {
+                std::uint64_t wordA, wordB;
+                std::memcpy(&wordA, a + x, sizeof wordA);
+                std::memcpy(&wordB, b + x, sizeof wordB);
+                differs = wordA != wordB;
+            } else {
+                differs = std::memcmp(a + x, b + x, n) != 0;
+            }
+            if (differs) {
+                tiles[column] = 1;
+                Any = true;
+            }
+        }
+    }
 }
 
 void TDirtyTiles::Clear() {

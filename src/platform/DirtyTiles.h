@@ -20,6 +20,8 @@ public:
     void Add(const TRect& rect);
     void AddAll();
     void Add(const TDirtyTiles& other);
+    // Marks the tiles where two pictures of this size, one byte a pixel, differ.
+    void AddDifferences(const std::uint8_t* picture, const std::uint8_t* other);
     void Clear();
     bool Empty() const { return !Any; }
     bool All() const;

@@ -121,7 +121,6 @@ TSurface::TSurface(std::int32_t width, std::int32_t height)
     : SurfaceWidth(std::max(width, 0)), SurfaceHeight(std::max(height, 0)),
       Store(std::make_unique<TStore>(TStore{TAlignedBytes(static_cast<std::size_t>(SurfaceWidth) *
                                                           static_cast<std::size_t>(SurfaceHeight)),
-                                            {},
                                             {}})) {}
 
 void TSurface::MarkWritten(const TRect& rect) {
@@ -239,13 +238,13 @@ void TSurface::AttachBackBuffer(std::unique_ptr<TSurface> back, TDisplay* displa
     Attached = std::move(back);
     Display = display;
     PaletteSource = display;
-    for (TSurface* surface : {this, Attached.get()}) {
-        surface->TracksWrites = true;
-        surface->Store->Written = TDirtyTiles(SurfaceWidth, SurfaceHeight);
-        surface->Store->Unseen = TDirtyTiles(SurfaceWidth, SurfaceHeight);
-        // Nothing of it has been shown yet.
-        surface->Store->Written.AddAll();
-    }
+    TracksWrites = true;
+    Store->Written = TDirtyTiles(SurfaceWidth, SurfaceHeight);
+    // Nothing of it has been shown yet.
+    Store->Written.AddAll();
+    Attached->TracksWrites = false;
+    Attached->Store->Written = TDirtyTiles(SurfaceWidth, SurfaceHeight);
+    Flipped = false;
     if (Display != nullptr) {
         Display->SetVisibleSurface(this);
     }
@@ -253,7 +252,12 @@ void TSurface::AttachBackBuffer(std::unique_ptr<TSurface> back, TDisplay* displa
 
 void TSurface::Flip() {
     if (Attached) {
+        // Flipped twice unshown, the screen holds neither picture: show all of this one.
+        if (Flipped) {
+            Attached->Store->Written.AddAll();
+        }
         Store.swap(Attached->Store);
+        Flipped = true;
     }
     if (Display != nullptr) {
         Display->Present();
@@ -262,11 +266,15 @@ void TSurface::Flip() {
 
 TDirtyTiles TSurface::TakeChangesToShow() {
     TDirtyTiles show = Store->Written;
-    show.Add(Store->Unseen);
-    if (Attached) {
-        Attached->Store->Unseen.Add(show);
-    }
     Store->Written.Clear();
-    Store->Unseen.Clear();
+    if (Flipped && Attached) {
+        // The screen shows the other buffer's picture, but for what was written onto it
+        // while visible and not yet shown.
+        TDirtyTiles& unshown = Attached->Store->Written;
+        show.Add(unshown);
+        unshown.Clear();
+        show.AddDifferences(Pixels(), Attached->Pixels());
+    }
+    Flipped = false;
     return show;
 }

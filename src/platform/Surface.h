@@ -70,30 +70,29 @@ public:
     // On the visible surface: the display's colours.
     void SetPalette(const TDirectDrawPalette& palette);
 
-    // For the surfaces of a flip chain: whether the picture was written since the display
-    // last showed it.
-    bool HasUnshownChanges() const { return !Store->Written.Empty(); }
-    // On the visible surface, as the display shows it: the tiles of the screen to update,
-    // which are those written since this picture was last shown and those the screen
-    // changed meanwhile to show the other buffer's. Afterwards they count as shown.
+    // On the visible surface: whether its picture changed since the display last showed it.
+    bool HasUnshownChanges() const { return Flipped || !Store->Written.Empty(); }
+    // On the visible surface, as the display shows it: the tiles of the screen to update.
+    // After a flip those are where the new picture differs from the one shown; otherwise
+    // those written onto the visible surface. Afterwards they count as shown.
     TDirtyTiles TakeChangesToShow();
 
 private:
     // The pixels and what the display needs to know of them; a flip moves this whole.
     struct TStore {
         TAlignedBytes Bytes;
-        // Written since this picture was last shown (on a flip chain's surfaces only).
+        // Written while visible, since the display last showed it.
         TDirtyTiles Written;
-        // Updated on the screen while the other buffer's picture was shown.
-        TDirtyTiles Unseen;
     };
     void MarkWritten(const TRect& rect);
 
     std::int32_t SurfaceWidth;
     std::int32_t SurfaceHeight;
     std::unique_ptr<TStore> Store;
-    // Writes are marked only where a display will ask for them.
+    // Only the visible surface marks its writes: what a flip shows is found by comparing.
     bool TracksWrites = false;
+    // Flipped since the display last showed the visible surface.
+    bool Flipped = false;
     std::uint8_t Key = 0;
     bool KeySet = false;
     std::unique_ptr<TSurface> Attached;

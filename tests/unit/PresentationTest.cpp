@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -144,8 +145,48 @@ TEST(DirtyTiles, AFlipChainShownTileByTileLeavesNothingStale) {
             }
         }
         front->Flip();
+        if (what(random) == 0) {
+            // A flip the display missed.
+            front->Flip();
+        }
         screen.Show(*front);
         ASSERT_TRUE(screen.Shows(*front)) << "after present " << present;
+    }
+}
+
+// A sprite crossing a still screen, restored and redrawn on the back buffer each frame as the
+// game draws: every present updates only the tiles around the sprite, never the screen whole.
+TEST(DirtyTiles, AFlipShowsOnlyWhereThePictureChanged) {
+    constexpr std::int32_t W = 640, H = 480, Size = 16;
+    auto front = std::make_unique<TSurface>(W, H);
+    front->AttachBackBuffer(std::make_unique<TSurface>(W, H), nullptr);
+    TSurface& back = *front->GetAttachedSurface();
+    TSurface background(W, H);
+    for (std::int32_t y = 0; y < H; y += 4) {
+        background.ColorFill(TRect{0, y, W, y + 2}, static_cast<std::uint8_t>(y % 200 + 1));
+    }
+    TSurface sprite(Size, Size);
+    sprite.ColorFill(TRect{0, 0, Size, Size}, 250);
+    for (TSurface* surface : {front.get(), &back}) {
+        surface->BltFast(0, 0, background, TRect{0, 0, W, H}, BltFastWait);
+    }
+    front->TakeChangesToShow();
+    // The back buffer holds the frame before last: the sprite is restored where it was then.
+    std::int32_t drawnBack = 0, drawnFront = 0;
+    for (std::int32_t x = 3; x + Size < W; x += 5) {
+        back.BltFast(drawnBack, 100, background,
+                     TRect{drawnBack, 100, drawnBack + Size, 100 + Size}, BltFastWait);
+        back.BltFast(x, 100, sprite, TRect{0, 0, Size, Size}, BltFastWait);
+        drawnBack = std::exchange(drawnFront, x);
+        front->Flip();
+        const TRect around{drawnBack - 8, 100 - 8, x + Size + 8, 100 + Size + 8};
+        for (const TRect& r : front->TakeChangesToShow().Rects()) {
+            TRect inside;
+            ASSERT_TRUE(IntersectRect(inside, r, around) && inside == r)
+                << "an update at (" << r.Left << ", " << r.Top << ")-(" << r.Right << ", "
+                << r.Bottom << ") with the sprite at x " << x;
+        }
+        ASSERT_FALSE(front->HasUnshownChanges());
     }
 }
 
