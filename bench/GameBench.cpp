@@ -1,6 +1,6 @@
-// The game as a whole on the headless driver: a full level-10 frame (measured against
-// BM_MemcpyFrame, one 8-bit frame), presenting a frame (against one 32-bit frame), and
-// start-up to the first intro.
+// The game as a whole on the headless driver: a full level-10 frame and finding what a flip
+// shows (measured against BM_MemcpyFrame, one 8-bit frame), presenting a frame (against one
+// 32-bit frame), and start-up to the first intro.
 
 #include "app/uBrenol.h"
 #include "engine/KaSprite2.h"
@@ -8,6 +8,7 @@
 #include "platform/AlignedBytes.h"
 #include "platform/Application.h"
 #include "platform/PaletteExpand.h"
+#include "platform/Surface.h"
 #include "platform/VirtualKeys.h"
 #include "platform/drivers/headless/HeadlessRig.h"
 
@@ -92,6 +93,21 @@ void BM_PresentFrame(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(FramePixels * 4));
 }
 BENCHMARK(BM_PresentFrame)->Unit(benchmark::kMicrosecond);
+
+// What the software path looks up at every flip: the tiles where the new picture differs from
+// the one shown, here a few sprites' worth.
+void BM_FlipChanges(benchmark::State& state) {
+    TSurface front(640, 480);
+    front.AttachBackBuffer(std::make_unique<TSurface>(640, 480), nullptr);
+    TSurface& back = *front.GetAttachedSurface();
+    for (auto _ : state) {
+        back.ColorFill(TRect{300, 200, 380, 250}, static_cast<std::uint8_t>(state.iterations()));
+        front.Flip();
+        benchmark::DoNotOptimize(front.TakeChangesToShow());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(FramePixels));
+}
+BENCHMARK(BM_FlipChanges)->Unit(benchmark::kMicrosecond);
 
 void BM_MemcpyFrame32(benchmark::State& state) {
     TAlignedBytes from(FramePixels * 4), to(FramePixels * 4);

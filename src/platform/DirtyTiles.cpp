@@ -57,28 +57,29 @@ void TDirtyTiles::Add(const TDirtyTiles& other) {
     Any = true;
 }
 
-// Once a frame over the whole screen, so a tile's row is compared as one word where it can be.
+// Once a frame over the whole screen, where most rows of tiles are alike: those are passed
+// over by one memcmp, and only the others compared tile by tile.
 void TDirtyTiles::AddDifferences(const std::uint8_t* picture, const std::uint8_t* other) {
     const auto width = static_cast<std::size_t>(Width);
-    for (std::int32_t y = 0; y < Height; ++y) {
-        const std::uint8_t* a = picture + static_cast<std::size_t>(y) * width;
-        const std::uint8_t* b = other + static_cast<std::size_t>(y) * width;
-        std::uint8_t* tiles = Tiles.data() + static_cast<std::size_t>(y / TileSize) * Columns;
-        for (std::int32_t column = 0; column < Columns; ++column) {
-            const std::size_t x = static_cast<std::size_t>(column) * TileSize;
-            const std::size_t n = std::min<std::size_t>(TileSize, width - x);
-            bool differs;
-            if (n == TileSize) {
-                std::uint64_t wordA, wordB;
-                std::memcpy(&wordA, a + x, sizeof wordA);
-                std::memcpy(&wordB, b + x, sizeof wordB);
-                differs = wordA != wordB;
-            } else {
-                differs = std::memcmp(a + x, b + x, n) != 0;
-            }
-            if (differs) {
-                tiles[column] = 1;
-                Any = true;
+    for (std::int32_t row = 0; row < Rows; ++row) {
+        const std::int32_t top = row * TileSize;
+        const std::int32_t bottom = std::min(top + TileSize, Height);
+        const std::size_t start = static_cast<std::size_t>(top) * width;
+        if (std::memcmp(picture + start, other + start,
+                        static_cast<std::size_t>(bottom - top) * width) == 0) {
+            continue;
+        }
+        std::uint8_t* tiles = Tiles.data() + static_cast<std::size_t>(row) * Columns;
+        for (std::int32_t y = top; y < bottom; ++y) {
+            const std::uint8_t* a = picture + static_cast<std::size_t>(y) * width;
+            const std::uint8_t* b = other + static_cast<std::size_t>(y) * width;
+            for (std::int32_t column = 0; column < Columns; ++column) {
+                const std::size_t x = static_cast<std::size_t>(column) * TileSize;
+                const std::size_t n = std::min<std::size_t>(TileSize, width - x);
+                if (std::memcmp(a + x, b + x, n) != 0) {
+                    tiles[column] = 1;
+                    Any = true;
+                }
             }
         }
     }
