@@ -23,7 +23,6 @@
 
 namespace {
 
-// Null when there is no display to play on; the reason is on standard error.
 TSdlPresentPath PathOf(TRendererChoice choice) {
     switch (choice) {
     case TRendererChoice::Gpu:
@@ -36,6 +35,7 @@ TSdlPresentPath PathOf(TRendererChoice choice) {
     return TSdlPresentPath::Auto;
 }
 
+// Null when there is no display to play on; the reason is on standard error.
 std::unique_ptr<TSdlDriver> StartDriver(const TGameOptions& options) {
     TSdlSettings settings;
     // On a page the canvas is the window; the page may show it full screen.
