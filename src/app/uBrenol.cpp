@@ -11,7 +11,6 @@
 #include "sound/KaSound.h"
 
 #include <algorithm>
-#include <limits>
 
 TForm1* Form1 = nullptr;
 

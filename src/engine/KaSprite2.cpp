@@ -4,7 +4,6 @@
 #include "platform/Round.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 

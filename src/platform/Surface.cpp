@@ -244,7 +244,7 @@ void TSurface::AttachBackBuffer(std::unique_ptr<TSurface> back, TDisplay* displa
     Store->Written.AddAll();
     Attached->TracksWrites = false;
     Attached->Store->Written = TDirtyTiles(SurfaceWidth, SurfaceHeight);
-    Flipped = false;
+    UnshownFlips = 0;
     if (Display != nullptr) {
         Display->SetVisibleSurface(this);
     }
@@ -252,12 +252,8 @@ void TSurface::AttachBackBuffer(std::unique_ptr<TSurface> back, TDisplay* displa
 
 void TSurface::Flip() {
     if (Attached) {
-        // Flipped twice unshown, the screen holds neither picture: show all of this one.
-        if (Flipped) {
-            Attached->Store->Written.AddAll();
-        }
         Store.swap(Attached->Store);
-        Flipped = true;
+        UnshownFlips = std::min(UnshownFlips + 1, 2u);
     }
     if (Display != nullptr) {
         Display->Present();
@@ -267,14 +263,19 @@ void TSurface::Flip() {
 TDirtyTiles TSurface::TakeChangesToShow() {
     TDirtyTiles show = Store->Written;
     Store->Written.Clear();
-    if (Flipped && Attached) {
-        // The screen shows the other buffer's picture, but for what was written onto it
-        // while visible and not yet shown.
+    if (UnshownFlips > 0 && Attached) {
         TDirtyTiles& unshown = Attached->Store->Written;
-        show.Add(unshown);
+        if (UnshownFlips > 1) {
+            // Flipped twice unshown, the screen holds neither picture.
+            show.AddAll();
+        } else {
+            // The screen shows the other buffer's picture, but for what was written onto it
+            // while visible and not yet shown.
+            show.Add(unshown);
+            show.AddDifferences(Pixels(), Attached->Pixels());
+        }
         unshown.Clear();
-        show.AddDifferences(Pixels(), Attached->Pixels());
     }
-    Flipped = false;
+    UnshownFlips = 0;
     return show;
 }

@@ -71,7 +71,7 @@ public:
     void SetPalette(const TDirectDrawPalette& palette);
 
     // On the visible surface: whether its picture changed since the display last showed it.
-    bool HasUnshownChanges() const { return Flipped || !Store->Written.Empty(); }
+    bool HasUnshownChanges() const { return UnshownFlips > 0 || !Store->Written.Empty(); }
     // On the visible surface, as the display shows it: the tiles of the screen to update.
     // After a flip those are where the new picture differs from the one shown; otherwise
     // those written onto the visible surface. Afterwards they count as shown.
@@ -91,8 +91,8 @@ private:
     std::unique_ptr<TStore> Store;
     // Only the visible surface marks its writes: what a flip shows is found by comparing.
     bool TracksWrites = false;
-    // Flipped since the display last showed the visible surface.
-    bool Flipped = false;
+    // Flips since the display last showed the visible surface.
+    std::uint32_t UnshownFlips = 0;
     std::uint8_t Key = 0;
     bool KeySet = false;
     std::unique_ptr<TSurface> Attached;

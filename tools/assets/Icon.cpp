@@ -1,6 +1,7 @@
 #include "Icon.h"
 
 #include "Bird.h"
+#include "ByteWriter.h"
 #include "Scenery.h"
 
 #include "png/PngFile.h"
@@ -44,6 +45,6 @@ void WriteIcons(const std::filesystem::path& folder, const TCanvas& icon, const 
         }
         const std::string name = std::to_string(size) + "x" + std::to_string(size);
         std::filesystem::create_directories(folder / name);
-        WritePng((folder / name / "brenol.png").string(), picture);
+        WriteFileBytes((folder / name / "brenol.png").string(), EncodePng(picture));
     }
 }

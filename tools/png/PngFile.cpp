@@ -4,7 +4,6 @@
 
 #include <csetjmp>
 
-#include <fstream>
 #include <stdexcept>
 
 namespace {
@@ -69,15 +68,4 @@ std::vector<std::uint8_t> EncodePng(const TPngPicture& picture) {
         throw std::runtime_error("PNG: libpng could not encode the picture");
     }
     return out;
-}
-
-void WritePng(const std::string& path, const TPngPicture& picture) {
-    const std::vector<std::uint8_t> bytes = EncodePng(picture);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file) {
-        throw std::runtime_error("cannot write " + path);
-    }
 }

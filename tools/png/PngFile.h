@@ -3,7 +3,6 @@
 // depends on the time they were made, so the same picture gives the same bytes.
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 struct TPngPicture {
@@ -14,6 +13,5 @@ struct TPngPicture {
     std::vector<std::uint8_t> Pixels;
 };
 
+// The PNG file's bytes; raises std::runtime_error when libpng cannot encode the picture.
 std::vector<std::uint8_t> EncodePng(const TPngPicture& picture);
-// Raises std::runtime_error naming path when it cannot be written.
-void WritePng(const std::string& path, const TPngPicture& picture);

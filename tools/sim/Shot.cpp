@@ -89,11 +89,9 @@ std::vector<std::uint8_t> EncodeBmp(const TSurface& surface, const TPaletteEntri
 
 void WriteShot(const std::string& fileName, const TSurface& surface,
                const TPaletteEntries& palette) {
-    if (EndsWithPng(fileName)) {
-        WritePng(fileName, RgbPicture(surface, palette));
-        return;
-    }
-    const std::vector<std::uint8_t> bytes = EncodeBmp(surface, palette);
+    const std::vector<std::uint8_t> bytes = EndsWithPng(fileName)
+                                                ? EncodePng(RgbPicture(surface, palette))
+                                                : EncodeBmp(surface, palette);
     std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));

@@ -188,6 +188,7 @@ void TSdlDisplay::ToggleFullScreen() {
     Presenter->Clear();
     Present();
 }
+
 void TSdlDisplay::EnterWindow() {
     SDL_Window* window = GameWindow.get();
     if (FullScreen) {

@@ -63,6 +63,8 @@ public:
     void ToggleFullScreen();
     // "gpu (...)" or "software"; empty before the mode is set.
     std::string PresenterName() const;
+
+private:
     // A framed window of the mode's size times the largest whole factor that fits the
     // desktop with room to spare.
     void EnterWindow();

@@ -9,10 +9,17 @@
 #include <unistd.h>
 #endif
 
+std::string CurrentGlRenderer() {
+    constexpr unsigned int GlRenderer = 0x1F01;
+    using TGetString = const unsigned char* (*)(unsigned int);
+    const auto getString = reinterpret_cast<TGetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString != nullptr ? getString(GlRenderer) : nullptr;
+    return name != nullptr ? reinterpret_cast<const char*>(name) : "";
+}
+
 #ifndef __EMSCRIPTEN__
 namespace {
 
-constexpr unsigned int GlRenderer = 0x1F01;
 // A GL driver that takes longer than this to start is taken for none.
 constexpr int ProbeTimeoutMs = 5000;
 
@@ -23,11 +30,7 @@ std::string AskGl() {
     }
     std::string name;
     if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
-        using TGetString = const unsigned char* (*)(unsigned int);
-        const auto getString = reinterpret_cast<TGetString>(SDL_GL_GetProcAddress("glGetString"));
-        if (const unsigned char* text = getString != nullptr ? getString(GlRenderer) : nullptr) {
-            name = reinterpret_cast<const char*>(text);
-        }
+        name = CurrentGlRenderer();
         SDL_GL_DeleteContext(context);
     }
     SDL_DestroyWindow(probe);

@@ -8,6 +8,9 @@
 #include <string>
 #include <sys/types.h>
 
+// GL_RENDERER of the current GL context; "" when it cannot be asked.
+std::string CurrentGlRenderer();
+
 class TSdlGlProbe {
 public:
     // With ask false nothing is asked, and Renderer answers "".

@@ -7,12 +7,9 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 namespace {
-
-constexpr unsigned int GlRenderer = 0x1F01;
 
 struct TRendererDeleter {
     void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
@@ -216,10 +213,7 @@ std::string GlRendererName(SDL_Renderer* renderer) {
         return "";
     }
     // The renderer's context is the current one right after it is made.
-    using TGetString = const unsigned char* (*)(unsigned int);
-    const auto getString = reinterpret_cast<TGetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* name = getString != nullptr ? getString(GlRenderer) : nullptr;
-    return name != nullptr ? reinterpret_cast<const char*>(name) : "";
+    return CurrentGlRenderer();
 }
 
 std::unique_ptr<TSdlPresenter> MakeTexturePresenter(SDL_Window* window, const TDisplayMode& mode,
