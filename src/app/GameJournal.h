@@ -1,0 +1,33 @@
+#pragma once
+// The journal the player asked for on the command line (--record, --trace), heard in front
+// of the driver. A page takes no command line, so the page's game keeps none.
+
+#include "app/CommandLine.h"
+
+#include <memory>
+
+class TApplication;
+class TDriver;
+class TForm1;
+
+class TGameJournal {
+public:
+    TGameJournal();
+    ~TGameJournal();
+    TGameJournal(const TGameJournal&) = delete;
+    TGameJournal& operator=(const TGameJournal&) = delete;
+
+    // Before the window opens: false, with the reason on standard error, when a file the
+    // options name cannot be written.
+    bool Open(const TGameOptions& options);
+    // The driver the game is to talk to: the given one, or the journal in front of it.
+    TDriver& InFront(TDriver& driver);
+    // The game the trace describes, once its main form is made.
+    void Watch(const TApplication& app, const TForm1& form);
+    // The loop has ended: what was heard is written out, and nothing after it.
+    void Finish();
+
+private:
+    struct TFiles;
+    std::unique_ptr<TFiles> Files;
+};

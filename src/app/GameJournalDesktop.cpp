@@ -1,0 +1,76 @@
+#include "app/GameJournal.h"
+
+#include "platform/DriverTap.h"
+#include "trace/Journal.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+struct TGameJournal::TFiles {
+    std::unique_ptr<std::ofstream> Recording;
+    std::unique_ptr<std::ofstream> Tracing;
+    std::unique_ptr<TJournal> Journal;
+    std::unique_ptr<TDriverTap> Tap;
+};
+
+namespace {
+
+// The file name asks to be written; false, with the reason on standard error, when it
+// cannot be.
+bool OpenForWriting(const std::string& name, const char* what,
+                    std::unique_ptr<std::ofstream>& file) {
+    if (name.empty()) {
+        return true;
+    }
+    file = std::make_unique<std::ofstream>(name, std::ios::trunc);
+    if (*file) {
+        return true;
+    }
+    std::fprintf(stderr, "brenol: cannot write %s %s: %s\n", what, name.c_str(),
+                 std::strerror(errno));
+    return false;
+}
+
+} // namespace
+
+TGameJournal::TGameJournal() : Files(std::make_unique<TFiles>()) {}
+
+TGameJournal::~TGameJournal() {
+    // The tap goes before the journal it tells.
+    Files->Tap.reset();
+    Files->Journal.reset();
+}
+
+bool TGameJournal::Open(const TGameOptions& options) {
+    if (!OpenForWriting(options.RecordFile, "the recording", Files->Recording) ||
+        !OpenForWriting(options.TraceFile, "the trace", Files->Tracing)) {
+        return false;
+    }
+    if (Files->Recording || Files->Tracing) {
+        Files->Journal = std::make_unique<TJournal>(Files->Recording.get(), Files->Tracing.get());
+    }
+    return true;
+}
+
+TDriver& TGameJournal::InFront(TDriver& driver) {
+    if (!Files->Journal) {
+        return driver;
+    }
+    Files->Tap = std::make_unique<TDriverTap>(driver, *Files->Journal);
+    return *Files->Tap;
+}
+
+void TGameJournal::Watch(const TApplication& app, const TForm1& form) {
+    if (Files->Journal) {
+        Files->Journal->Watch(app, form);
+    }
+}
+
+void TGameJournal::Finish() {
+    if (Files->Journal) {
+        Files->Journal->Finish();
+    }
+}

@@ -1,0 +1,17 @@
+// The desktop's loop: the game's own, until the game ends.
+
+#include "app/GameLoop.h"
+
+#include "app/CommandLine.h"
+#include "app/Game.h"
+#include "platform/Application.h"
+
+bool CanvasIsWindow() {
+    return false;
+}
+
+int RunGame(std::unique_ptr<TGame> game) {
+    game->App().Run();
+    game.reset();
+    return ExitPlayed;
+}
