@@ -14,21 +14,6 @@ foreach(folder Images Sounds)
 endforeach()
 set(BRENOL_SITE_DIR "${CMAKE_BINARY_DIR}/site")
 
-# emcc leaves C++ exceptions out unless asked, and the game reports its errors, a missing
-# file say, by throwing them.
-get_property(brenol_web_targets DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
-foreach(target IN LISTS brenol_web_targets)
-  get_target_property(type ${target} TYPE)
-  if(type STREQUAL "STATIC_LIBRARY" OR type STREQUAL "EXECUTABLE")
-    target_compile_options(${target} PRIVATE -fexceptions)
-  endif()
-endforeach()
-
-# The page runs the SDL driver only.
-if(TARGET brenol_driver_headless)
-  set_target_properties(brenol_driver_headless PROPERTIES EXCLUDE_FROM_ALL ON)
-endif()
-
 file(GLOB brenol_web_data_files CONFIGURE_DEPENDS
   "${BRENOL_WEB_DATA}/Images/*" "${BRENOL_WEB_DATA}/Sounds/*")
 
@@ -40,7 +25,6 @@ if(IS_DIRECTORY /usr/share/nodejs)
 endif()
 target_link_options(brenol PRIVATE
   -O2
-  -fexceptions
   # SDL_Delay, in the bonus count, sleeps by handing the page back to the browser.
   -sASYNCIFY
   -sALLOW_MEMORY_GROWTH
@@ -52,7 +36,7 @@ target_link_options(brenol PRIVATE
 )
 
 # The site: our page and what it loads, nothing else, so the folder can be copied as it is.
-file(GLOB brenol_web_page CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/*")
+set(brenol_web_page "${CMAKE_SOURCE_DIR}/web/index.html")
 set(brenol_site_files "")
 foreach(file IN LISTS brenol_web_page)
   get_filename_component(name "${file}" NAME)

@@ -28,9 +28,10 @@ if [ "$layout" = games ]; then
     bindir=games
     datadir=share/games
     build=$work/build
-    # A packager's plain build: no build type, no presets, only the game and its data.
-    cmake -S "$5" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None -DBRENOL_TESTS=OFF \
-        -DBRENOL_BENCH=OFF -DCMAKE_INSTALL_BINDIR=$bindir -DCMAKE_INSTALL_DATADIR=$datadir \
+    # A packager's plain build: no build type, no presets, no options but the layout; it
+    # builds only the game and its data.
+    cmake -S "$5" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None \
+        -DCMAKE_INSTALL_BINDIR=$bindir -DCMAKE_INSTALL_DATADIR=$datadir \
         >"$work/configure.log" || { cat "$work/configure.log"; fail "configure"; }
     cmake --build "$build" >"$work/build.log" || { tail -n 30 "$work/build.log"; fail "build"; }
 fi
