@@ -36,22 +36,7 @@ if [ ! -x "$build_arg/brenol" ] || [ ! -d "$build_arg/Images" ] || [ ! -d "$buil
 fi
 build="$(cd "$build_arg" && pwd)"
 
-install_missing() {
-    local -a missing=()
-    local p
-    for p in xvfb xdotool x11-utils imagemagick chocolate-doom freedoom; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' ||
-            missing+=("$p")
-    done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    local sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    echo "Installing: ${missing[*]}" >&2
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}" >&2
-}
-install_missing
+"$here/../tools/install-deps" peer || { echo "$0: could not install the packages it needs" >&2; exit 1; }
 [ -f "$iwad" ] || { echo "$0: no $iwad" >&2; exit 1; }
 
 # shellcheck source=../tests/e2e/xvfb.sh

@@ -1,6 +1,6 @@
 """Drives Debian's headless chromium over the DevTools protocol, for the web build's tests.
 
-Runs with /usr/bin/python3 and Debian's python3-websocket (tests/web/install-browser
+Runs with /usr/bin/python3 and Debian's python3-websocket (`tools/install-deps browser`
 installs both with chromium). Typical use:
 
     with cdp.serve("build-web") as site, cdp.Browser() as browser:
@@ -154,7 +154,7 @@ def _find_chromium():
         found = shutil.which(name)
         if found:
             return found
-    raise FileNotFoundError("chromium is not on PATH (tests/web/install-browser installs it)")
+    raise FileNotFoundError("chromium is not on PATH (tools/install-deps browser installs it)")
 
 
 _open_browsers = set()
