@@ -7,6 +7,7 @@
 #include "game/Muha.h"
 #include "platform/AlignedBytes.h"
 #include "platform/Application.h"
+#include "platform/DirtyTiles.h"
 #include "platform/PaletteExpand.h"
 #include "platform/Surface.h"
 #include "platform/VirtualKeys.h"
@@ -95,15 +96,19 @@ void BM_PresentFrame(benchmark::State& state) {
 BENCHMARK(BM_PresentFrame)->Unit(benchmark::kMicrosecond);
 
 // What the software path looks up at every flip: the tiles where the new picture differs from
-// the one shown, here a few sprites' worth.
+// the one shown, here a few sprites' worth, brought up to date in its copy of the screen.
 void BM_FlipChanges(benchmark::State& state) {
     TSurface front(640, 480);
     front.AttachBackBuffer(std::make_unique<TSurface>(640, 480), nullptr);
     TSurface& back = *front.GetAttachedSurface();
+    TAlignedBytes shown(FramePixels);
+    TDirtyTiles changes(640, 480);
     for (auto _ : state) {
         back.ColorFill(TRect{300, 200, 380, 250}, static_cast<std::uint8_t>(state.iterations()));
         front.Flip();
-        benchmark::DoNotOptimize(front.TakeChangesToShow());
+        changes.Clear();
+        changes.TakeDifferences(front.Pixels(), shown.data());
+        benchmark::DoNotOptimize(changes);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(FramePixels));
 }

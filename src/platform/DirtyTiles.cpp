@@ -43,40 +43,27 @@ bool TDirtyTiles::All() const {
     return Any && std::all_of(Tiles.begin(), Tiles.end(), [](std::uint8_t t) { return t != 0; });
 }
 
-void TDirtyTiles::Add(const TDirtyTiles& other) {
-    if (other.Tiles.size() != Tiles.size()) {
-        AddAll();
-        return;
-    }
-    if (other.Empty()) {
-        return;
-    }
-    for (std::size_t i = 0; i < Tiles.size(); ++i) {
-        Tiles[i] = Tiles[i] | other.Tiles[i];
-    }
-    Any = true;
-}
-
 // Once a frame over the whole screen, where most rows of tiles are alike: those are passed
-// over by one memcmp, and only the others compared tile by tile.
-void TDirtyTiles::AddDifferences(const std::uint8_t* picture, const std::uint8_t* other) {
+// over by one memcmp, and only the others compared, and copied, tile by tile.
+void TDirtyTiles::TakeDifferences(const std::uint8_t* picture, std::uint8_t* shown) {
     const auto width = static_cast<std::size_t>(Width);
     for (std::int32_t row = 0; row < Rows; ++row) {
         const std::int32_t top = row * TileSize;
         const std::int32_t bottom = std::min(top + TileSize, Height);
         const std::size_t start = static_cast<std::size_t>(top) * width;
-        if (std::memcmp(picture + start, other + start,
+        if (std::memcmp(picture + start, shown + start,
                         static_cast<std::size_t>(bottom - top) * width) == 0) {
             continue;
         }
         std::uint8_t* tiles = Tiles.data() + static_cast<std::size_t>(row) * Columns;
         for (std::int32_t y = top; y < bottom; ++y) {
             const std::uint8_t* a = picture + static_cast<std::size_t>(y) * width;
-            const std::uint8_t* b = other + static_cast<std::size_t>(y) * width;
+            std::uint8_t* b = shown + static_cast<std::size_t>(y) * width;
             for (std::int32_t column = 0; column < Columns; ++column) {
                 const std::size_t x = static_cast<std::size_t>(column) * TileSize;
                 const std::size_t n = std::min<std::size_t>(TileSize, width - x);
                 if (std::memcmp(a + x, b + x, n) != 0) {
+                    std::memcpy(b + x, a + x, n);
                     tiles[column] = 1;
                     Any = true;
                 }

@@ -1,7 +1,6 @@
 #pragma once
-// Where a picture was written, as tiles of 8 x 8 pixels: the display shows only those again.
-// Marking a rectangle costs a few bit operations, whatever was drawn before, and the tiles
-// only ever cover more than was written, never less.
+// Where a picture changed, as tiles of 8 x 8 pixels: the software path sends only those to
+// the window. The tiles only ever cover more than changed, never less.
 
 #include "platform/Rect.h"
 
@@ -19,9 +18,9 @@ public:
     // rect is clipped to the picture; an empty one marks nothing.
     void Add(const TRect& rect);
     void AddAll();
-    void Add(const TDirtyTiles& other);
-    // Marks the tiles where two pictures of this size, one byte a pixel, differ.
-    void AddDifferences(const std::uint8_t* picture, const std::uint8_t* other);
+    // Marks the tiles where shown, the picture as the screen has it, differs from picture
+    // (both of this size, one byte a pixel), and brings shown up to date with them.
+    void TakeDifferences(const std::uint8_t* picture, std::uint8_t* shown);
     void Clear();
     bool Empty() const { return !Any; }
     bool All() const;

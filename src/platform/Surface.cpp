@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -119,21 +120,11 @@ void CopyRow(std::uint8_t* to, const std::uint8_t* from, std::size_t w) {
 
 TSurface::TSurface(std::int32_t width, std::int32_t height)
     : SurfaceWidth(std::max(width, 0)), SurfaceHeight(std::max(height, 0)),
-      Store(std::make_unique<TStore>(TStore{TAlignedBytes(static_cast<std::size_t>(SurfaceWidth) *
-                                                          static_cast<std::size_t>(SurfaceHeight)),
-                                            {}})) {}
-
-void TSurface::MarkWritten(const TRect& rect) {
-    if (TracksWrites) {
-        Store->Written.Add(rect);
-    }
-}
+      Bytes(static_cast<std::size_t>(SurfaceWidth) * static_cast<std::size_t>(SurfaceHeight)) {}
 
 std::uint8_t* TSurface::MutablePixels() {
-    if (TracksWrites) {
-        Store->Written.AddAll();
-    }
-    return Store->Bytes.data();
+    ++Writes;
+    return Bytes.data();
 }
 
 TSurface::~TSurface() {
@@ -152,9 +143,8 @@ std::uint8_t TSurface::PixelAt(std::int32_t x, std::int32_t y) const {
     if (x < 0 || y < 0 || x >= SurfaceWidth || y >= SurfaceHeight) {
         return 0;
     }
-    return Store->Bytes
-        .data()[static_cast<std::size_t>(y) * static_cast<std::size_t>(SurfaceWidth) +
-                static_cast<std::size_t>(x)];
+    return Bytes.data()[static_cast<std::size_t>(y) * static_cast<std::size_t>(SurfaceWidth) +
+                        static_cast<std::size_t>(x)];
 }
 
 void TSurface::BltFast(std::int32_t x, std::int32_t y, const TSurface& source, const TRect& rect,
@@ -164,14 +154,12 @@ void TSurface::BltFast(std::int32_t x, std::int32_t y, const TSurface& source, c
     if (c.Empty()) {
         return;
     }
-    MarkWritten(TRect{static_cast<std::int32_t>(c.DstX), static_cast<std::int32_t>(c.DstY),
-                      static_cast<std::int32_t>(c.DstX + c.W),
-                      static_cast<std::int32_t>(c.DstY + c.H)});
+    ++Writes;
     const bool keyed = (flags & BltFastSrcColorKey) != 0 && source.KeySet;
     const std::uint8_t key = source.Key;
     const auto w = static_cast<std::size_t>(c.W);
     const std::uint8_t* from = source.Pixels() + c.SrcY * source.SurfaceWidth + c.SrcX;
-    std::uint8_t* to = Store->Bytes.data() + c.DstY * SurfaceWidth + c.DstX;
+    std::uint8_t* to = Bytes.data() + c.DstY * SurfaceWidth + c.DstX;
     const std::size_t fromPitch = static_cast<std::size_t>(source.SurfaceWidth);
     const std::size_t toPitch = static_cast<std::size_t>(SurfaceWidth);
     if (keyed) {
@@ -198,10 +186,9 @@ void TSurface::ColorFill(const TRect& rect, std::uint8_t color) {
     if (right <= left || bottom <= top) {
         return;
     }
-    MarkWritten(TRect{static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
-                      static_cast<std::int32_t>(right), static_cast<std::int32_t>(bottom)});
+    ++Writes;
     for (std::int64_t row = top; row < bottom; ++row) {
-        std::memset(Store->Bytes.data() + row * SurfaceWidth + left, color,
+        std::memset(Bytes.data() + row * SurfaceWidth + left, color,
                     static_cast<std::size_t>(right - left));
     }
 }
@@ -216,8 +203,8 @@ TLockedRect TSurface::Lock(const TRect& rect) {
     if (!IntersectRect(inside, rect, TRect{0, 0, SurfaceWidth, SurfaceHeight}) || inside != rect) {
         return {};
     }
-    MarkWritten(rect);
-    return {Store->Bytes.data() + static_cast<std::size_t>(rect.Top) * SurfaceWidth + rect.Left,
+    ++Writes;
+    return {Bytes.data() + static_cast<std::size_t>(rect.Top) * SurfaceWidth + rect.Left,
             SurfaceWidth};
 }
 
@@ -226,25 +213,17 @@ void TSurface::Unlock(const TLockedRect&) {}
 void TSurface::CopyFromBitmap(const TBitmap& bitmap, std::int32_t x, std::int32_t y,
                               std::int32_t srcX, std::int32_t srcY, std::int32_t w,
                               std::int32_t h) {
-    MarkWritten(TRect{x, y, static_cast<std::int32_t>(std::int64_t{x} + w),
-                      static_cast<std::int32_t>(std::int64_t{y} + h)});
+    ++Writes;
     const TPaletteEntries* palette =
         PaletteSource != nullptr ? PaletteSource->CurrentPalette() : nullptr;
-    bitmap.CopyTo(Store->Bytes.data(), SurfaceWidth, SurfaceWidth, SurfaceHeight, x, y, srcX, srcY,
-                  w, h, palette);
+    bitmap.CopyTo(Bytes.data(), SurfaceWidth, SurfaceWidth, SurfaceHeight, x, y, srcX, srcY, w, h,
+                  palette);
 }
 
 void TSurface::AttachBackBuffer(std::unique_ptr<TSurface> back, TDisplay* display) {
     Attached = std::move(back);
     Display = display;
     PaletteSource = display;
-    TracksWrites = true;
-    Store->Written = TDirtyTiles(SurfaceWidth, SurfaceHeight);
-    // Nothing of it has been shown yet.
-    Store->Written.AddAll();
-    Attached->TracksWrites = false;
-    Attached->Store->Written = TDirtyTiles(SurfaceWidth, SurfaceHeight);
-    UnshownFlips = 0;
     if (Display != nullptr) {
         Display->SetVisibleSurface(this);
     }
@@ -252,30 +231,10 @@ void TSurface::AttachBackBuffer(std::unique_ptr<TSurface> back, TDisplay* displa
 
 void TSurface::Flip() {
     if (Attached) {
-        Store.swap(Attached->Store);
-        UnshownFlips = std::min(UnshownFlips + 1, 2u);
+        std::swap(Bytes, Attached->Bytes);
+        ++Writes;
     }
     if (Display != nullptr) {
         Display->Present();
     }
-}
-
-TDirtyTiles TSurface::TakeChangesToShow() {
-    TDirtyTiles show = Store->Written;
-    Store->Written.Clear();
-    if (UnshownFlips > 0 && Attached) {
-        TDirtyTiles& unshown = Attached->Store->Written;
-        if (UnshownFlips > 1) {
-            // Flipped twice unshown, the screen holds neither picture.
-            show.AddAll();
-        } else {
-            // The screen shows the other buffer's picture, but for what was written onto it
-            // while visible and not yet shown.
-            show.Add(unshown);
-            show.AddDifferences(Pixels(), Attached->Pixels());
-        }
-        unshown.Clear();
-    }
-    UnshownFlips = 0;
-    return show;
 }

@@ -3,7 +3,6 @@
 // fill is clipped to both surfaces, so no rectangle a caller passes can reach outside.
 
 #include "platform/AlignedBytes.h"
-#include "platform/DirtyTiles.h"
 #include "platform/Rect.h"
 
 #include <cstdint>
@@ -55,7 +54,7 @@ public:
                         std::int32_t srcY, std::int32_t w, std::int32_t h);
 
     // Read-only access for presenting, comparing and saving pictures; 64-byte aligned.
-    const std::uint8_t* Pixels() const { return Store->Bytes.data(); }
+    const std::uint8_t* Pixels() const { return Bytes.data(); }
     // The whole picture counts as written.
     std::uint8_t* MutablePixels();
     std::uint8_t PixelAt(std::int32_t x, std::int32_t y) const;
@@ -70,29 +69,16 @@ public:
     // On the visible surface: the display's colours.
     void SetPalette(const TDirectDrawPalette& palette);
 
-    // On the visible surface: whether its picture changed since the display last showed it.
-    bool HasUnshownChanges() const { return UnshownFlips > 0 || !Store->Written.Empty(); }
-    // On the visible surface, as the display shows it: the tiles of the screen to update.
-    // After a flip those are where the new picture differs from the one shown; otherwise
-    // those written onto the visible surface. Afterwards they count as shown.
-    TDirtyTiles TakeChangesToShow();
+    // Counts every write to the picture and every flip: a display that remembers the count
+    // it showed knows whether the picture changed since. Which pixels changed is the
+    // display's own business.
+    std::uint64_t WriteCount() const { return Writes; }
 
 private:
-    // The pixels and what the display needs to know of them; a flip moves this whole.
-    struct TStore {
-        TAlignedBytes Bytes;
-        // Written while visible, since the display last showed it.
-        TDirtyTiles Written;
-    };
-    void MarkWritten(const TRect& rect);
-
     std::int32_t SurfaceWidth;
     std::int32_t SurfaceHeight;
-    std::unique_ptr<TStore> Store;
-    // Only the visible surface marks its writes: what a flip shows is found by comparing.
-    bool TracksWrites = false;
-    // Flips since the display last showed the visible surface.
-    std::uint32_t UnshownFlips = 0;
+    TAlignedBytes Bytes;
+    std::uint64_t Writes = 0;
     std::uint8_t Key = 0;
     bool KeySet = false;
     std::unique_ptr<TSurface> Attached;

@@ -113,6 +113,30 @@ TEST(TSurface, FillsAndLocksStayInside) {
     EXPECT_EQ(surface.Lock(TRect{2, 2, 5, 3}).Pixels, nullptr) << "reaches outside";
 }
 
+TEST(TSurface, EveryWriteAndFlipCountsAndReadsDoNot) {
+    TSurface front(4, 2), sprite(2, 2);
+    front.AttachBackBuffer(std::make_unique<TSurface>(4, 2), nullptr);
+    std::uint64_t count = front.WriteCount();
+    const auto counted = [&](const char* what) {
+        EXPECT_GT(front.WriteCount(), count) << what;
+        count = front.WriteCount();
+    };
+    front.BltFast(0, 0, sprite, TRect{0, 0, 2, 2}, BltFastWait);
+    counted("BltFast");
+    front.ColorFill(TRect{0, 0, 1, 1}, 3);
+    counted("ColorFill");
+    front.Unlock(front.Lock(TRect{0, 0, 1, 1}));
+    counted("Lock");
+    front.MutablePixels();
+    counted("MutablePixels");
+    front.Flip();
+    counted("Flip");
+    front.GetAttachedSurface()->ColorFill(TRect{0, 0, 4, 2}, 1);
+    static_cast<void>(front.Pixels());
+    static_cast<void>(front.PixelAt(0, 0));
+    EXPECT_EQ(front.WriteCount(), count) << "reads, and writes to the back buffer";
+}
+
 TEST(TSurface, FlipShowsTheBackBufferAndKeepsTheOldPicture) {
     THeadlessDisplay display;
     display.SetMode(TDisplayMode{4, 2, 8});

@@ -105,7 +105,7 @@ void TSdlDisplay::SetMode(const TDisplayMode& mode) {
         EnterWindow();
     }
     ModeSet = true;
-    ShowEverything = true;
+    WindowStale = true;
     // A black screen until the first picture; it also lets a GL drawable that the window
     // outgrew take its new size at this swap rather than at the first picture's.
     Presenter->Clear();
@@ -139,7 +139,7 @@ void TSdlDisplay::SetPalette(const TPaletteEntries& entries) {
     if (Presenter) {
         Presenter->SetPalette(entries);
     }
-    ShowEverything = true;
+    WindowStale = true;
     // New colours show at once, as they did on the palette hardware; before anything has
     // been shown there is nothing to show them on.
     if (Shown) {
@@ -151,24 +151,32 @@ const TPaletteEntries* TSdlDisplay::CurrentPalette() const {
     return HasPalette ? &Palette : nullptr;
 }
 
+void TSdlDisplay::SetVisibleSurface(TSurface* surface) {
+    Visible = surface;
+    ShownWrites.reset();
+}
+
 void TSdlDisplay::Present() {
     if (!Presenter || Visible == nullptr) {
         return;
     }
-    const TDirtyTiles changes = Visible->TakeChangesToShow();
-    Presenter->Present(*Visible, changes, ShowEverything || changes.All());
-    ShowEverything = false;
+    Presenter->Present(*Visible);
+    ShownWrites = Visible->WriteCount();
+    WindowStale = false;
     Shown = true;
 }
 
 void TSdlDisplay::PresentIfChanged() {
-    if (Visible != nullptr && (Visible->HasUnshownChanges() || (ShowEverything && Shown))) {
+    if (Visible != nullptr && (Visible->WriteCount() != ShownWrites || (WindowStale && Shown))) {
         Present();
     }
 }
 
-void TSdlDisplay::Refresh() {
-    ShowEverything = true;
+void TSdlDisplay::MarkForFullRedraw() {
+    if (Presenter) {
+        Presenter->MarkForFullRedraw();
+    }
+    WindowStale = true;
 }
 
 std::string TSdlDisplay::PresenterName() const {
@@ -184,7 +192,6 @@ void TSdlDisplay::ToggleFullScreen() {
     } else if (EnterFullScreen(GameWindow.get())) {
         FullScreen = true;
     }
-    ShowEverything = true;
     Presenter->Clear();
     Present();
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct SDL_Window;
@@ -52,13 +53,13 @@ public:
     TDisplayMode CurrentMode() const override;
     void SetPalette(const TPaletteEntries& entries) override;
     const TPaletteEntries* CurrentPalette() const override;
-    void SetVisibleSurface(TSurface* surface) override { Visible = surface; }
+    void SetVisibleSurface(TSurface* surface) override;
     void Present() override;
     void PresentIfChanged() override;
 
-    // The window was uncovered or resized: its whole picture is shown again, at the next
-    // present.
-    void Refresh();
+    // The window was uncovered or resized: the whole picture is drawn again, at the next
+    // present, even if nothing changed.
+    void MarkForFullRedraw();
     // Alt+Enter: desktop full screen <-> a resizable window.
     void ToggleFullScreen();
     // "gpu (...)" or "software"; empty before the mode is set.
@@ -80,9 +81,11 @@ private:
     TPaletteEntries Palette{};
     bool HasPalette = false;
     TSurface* Visible = nullptr;
-    // The next present shows the whole picture: after a new palette, an exposed, resized
-    // or switched window.
-    bool ShowEverything = true;
+    // The visible surface's write count when it was last presented; none before.
+    std::optional<std::uint64_t> ShownWrites;
+    // The window may not show the picture (a new palette, an exposed, resized or switched
+    // window): the idle present shows it even if nothing was drawn.
+    bool WindowStale = true;
     // Something has been on the screen: a new palette shows at once from then on.
     bool Shown = false;
 };

@@ -201,7 +201,7 @@ bool TSdlDriver::Translate(const TPendingEvent& pending, TMessage& message) {
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            SdlDisplay.Refresh();
+            SdlDisplay.MarkForFullRedraw();
             return false;
         default:
             return false;

@@ -1,5 +1,7 @@
 #include "platform/drivers/sdl/SdlPresenter.h"
 
+#include "platform/AlignedBytes.h"
+#include "platform/DirtyTiles.h"
 #include "platform/Presentation.h"
 #include "platform/Surface.h"
 #include "platform/drivers/sdl/SdlGlProbe.h"
@@ -7,6 +9,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -34,7 +37,7 @@ public:
           WholeFactors(wholeFactors), RendererName(std::move(name)),
           Lut(BuildPaletteLut(TPaletteEntries{})) {}
 
-    void Present(const TSurface& visible, const TDirtyTiles&, bool) override {
+    void Present(const TSurface& visible) override {
         // A locked streaming texture holds no promise of its old pixels: all are written.
         void* pixels = nullptr;
         int pitch = 0;
@@ -64,6 +67,9 @@ public:
         SDL_RenderCopy(renderer, shown, nullptr, &to);
         SDL_RenderPresent(renderer);
     }
+
+    // Every present draws the whole picture.
+    void MarkForFullRedraw() override {}
 
     void Clear() override {
         SDL_SetRenderDrawColor(Renderer.get(), 0, 0, 0, SDL_ALPHA_OPAQUE);
@@ -110,43 +116,39 @@ class TSurfacePresenter : public TSdlPresenter {
 public:
     TSurfacePresenter(SDL_Window* window, const TDisplayMode& mode) : Window(window), Mode(mode) {}
 
-    void Present(const TSurface& visible, const TDirtyTiles& changes, bool everything) override {
+    void Present(const TSurface& visible) override {
         SDL_Surface* out = SDL_GetWindowSurface(Window);
         if (out == nullptr || out->format->BytesPerPixel != 4) {
             return;
         }
-        if (out->format->format != LutFormat) {
-            LutFormat = out->format->format;
-            everything = true;
-        }
-        if (LutStale) {
-            for (std::size_t i = 0; i < Lut.size(); ++i) {
-                const TPaletteEntry& c = Palette[i];
-                Lut[i] = SDL_MapRGB(out->format, c.Red, c.Green, c.Blue);
-            }
-            LutStale = false;
-            everything = true;
-        }
-        // A new or resized window surface holds nothing of ours.
-        if (out != Last || out->w != LastWidth || out->h != LastHeight) {
-            everything = true;
-        }
-        Last = out;
-        LastWidth = out->w;
-        LastHeight = out->h;
-        const TPlacement place = PlacePicture(Mode.Width, Mode.Height, out->w, out->h, true);
-
+        // The one place that decides a full redraw: whatever the window shows may not be
+        // the picture last sent, or the picture's colours or size changed.
+        const bool everything = FullRedraw || out != Last || out->w != LastWidth ||
+                                out->h != LastHeight || out->format->format != LutFormat ||
+                                visible.Width() != ShownWidth || visible.Height() != ShownHeight;
         if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) {
             return;
         }
-        Rects.clear();
         if (everything) {
-            SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
-            Expand(visible, *out, place, TRect{0, 0, visible.Width(), visible.Height()});
-        } else {
-            for (const TRect& rect : changes.Rects()) {
-                Expand(visible, *out, place, rect);
+            if (out->format->format != LutFormat || LutStale) {
+                MapPalette(*out->format);
             }
+            SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
+            Changes = TDirtyTiles(visible.Width(), visible.Height());
+            Changes.AddAll();
+            Shown = TAlignedBytes(static_cast<std::size_t>(visible.Width()) *
+                                  static_cast<std::size_t>(visible.Height()));
+            std::memcpy(Shown.data(), visible.Pixels(), Shown.size());
+            ShownWidth = visible.Width();
+            ShownHeight = visible.Height();
+        } else {
+            Changes.Clear();
+            Changes.TakeDifferences(visible.Pixels(), Shown.data());
+        }
+        const TPlacement place = PlacePicture(Mode.Width, Mode.Height, out->w, out->h, true);
+        Rects.clear();
+        for (const TRect& rect : Changes.Rects()) {
+            Expand(visible, *out, place, rect);
         }
         if (SDL_MUSTLOCK(out)) {
             SDL_UnlockSurface(out);
@@ -156,24 +158,40 @@ public:
         } else if (!Rects.empty()) {
             SDL_UpdateWindowSurfaceRects(Window, Rects.data(), static_cast<int>(Rects.size()));
         }
+        FullRedraw = false;
+        Last = out;
+        LastWidth = out->w;
+        LastHeight = out->h;
     }
+
+    void MarkForFullRedraw() override { FullRedraw = true; }
 
     void Clear() override {
         if (SDL_Surface* out = SDL_GetWindowSurface(Window)) {
             SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
             SDL_UpdateWindowSurface(Window);
         }
-        Last = nullptr;
+        FullRedraw = true;
     }
 
     void SetPalette(const TPaletteEntries& entries) override {
         Palette = entries;
         LutStale = true;
+        FullRedraw = true;
     }
 
     std::string Name() const override { return "software"; }
 
 private:
+    void MapPalette(const SDL_PixelFormat& format) {
+        for (std::size_t i = 0; i < Lut.size(); ++i) {
+            const TPaletteEntry& c = Palette[i];
+            Lut[i] = SDL_MapRGB(&format, c.Red, c.Green, c.Blue);
+        }
+        LutFormat = format.format;
+        LutStale = false;
+    }
+
     // rect of the picture to its place on out, clipped where the window is smaller than it.
     void Expand(const TSurface& visible, SDL_Surface& out, const TPlacement& place, TRect rect) {
         const std::int32_t k = place.Factor;
@@ -199,9 +217,17 @@ private:
     TPaletteLut Lut{};
     bool LutStale = true;
     Uint32 LutFormat = 0;
+    // The next present draws everything.
+    bool FullRedraw = true;
+    // The window surface drawn last, and its size then.
     SDL_Surface* Last = nullptr;
     int LastWidth = 0;
     int LastHeight = 0;
+    // The picture as the window has it, and where the one being presented differs.
+    TAlignedBytes Shown;
+    std::int32_t ShownWidth = 0;
+    std::int32_t ShownHeight = 0;
+    TDirtyTiles Changes;
     std::vector<SDL_Rect> Rects;
 };
 

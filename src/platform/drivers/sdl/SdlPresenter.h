@@ -21,9 +21,11 @@ class TSdlPresenter {
 public:
     virtual ~TSdlPresenter() = default;
 
-    // Shows visible: all of it with everything, otherwise the tiles in changes, which the
-    // screen has not shown yet.
-    virtual void Present(const TSurface& visible, const TDirtyTiles& changes, bool everything) = 0;
+    // Puts visible on the window.
+    virtual void Present(const TSurface& visible) = 0;
+    // The window's pixels may no longer be the picture (uncovered, resized): the next
+    // present draws all of it.
+    virtual void MarkForFullRedraw() = 0;
     // Black, and no picture.
     virtual void Clear() = 0;
     virtual void SetPalette(const TPaletteEntries& entries) = 0;
