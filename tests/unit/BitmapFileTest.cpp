@@ -3,6 +3,7 @@
 
 #include "TestBmp.h"
 #include "TestFolder.h"
+#include "ThrowsNaming.h"
 
 #include <gtest/gtest.h>
 
@@ -133,10 +134,12 @@ const TBadCase BadCases[] = {
     {"TruncatedInfoHeader", Cut(ValidFile(), 30), "truncated header"},
     {"TruncatedPixels", Cut(ValidFile(), ValidFile().size() - 1), "truncated pixel data"},
     {"NoPixels", Cut(ValidFile(), 14 + 40 + 256 * 4), "truncated pixel data"},
+    // Compressed rows have no size to check beforehand: SDL's reader finds the end, and
+    // says so in its own words.
     {"TruncatedRle",
      Cut(MakeBmp({8, 6, 3, false, true, FullPalette, std::vector<std::uint8_t>(18, 7)}),
          14 + 40 + 256 * 4 + 3),
-     ""},
+     "Error reading from datastream"},
     {"ShortColourTable",
      [] {
          auto b = MakeBmp({8, 3, 2, false, false, {{1, 2, 3, 0}}, {0, 0, 0, 0, 0, 0}});
@@ -159,14 +162,9 @@ const TBadCase BadCases[] = {
 class BitmapFileBad : public testing::TestWithParam<TBadCase> {};
 
 TEST_P(BitmapFileBad, RaisesInvalidGraphicNamingTheFile) {
-    try {
-        DecodeBitmap(GetParam().Bytes, "Images\\Bad.bmp");
-        FAIL() << "decoded a broken file";
-    } catch (const EInvalidGraphic& e) {
-        const std::string message = e.what();
-        EXPECT_NE(message.find("Images/Bad.bmp"), std::string::npos) << message;
-        EXPECT_NE(message.find(GetParam().Reason), std::string::npos) << message;
-    }
+    EXPECT_TRUE(
+        ThrowsNaming<EInvalidGraphic>([] { DecodeBitmap(GetParam().Bytes, "Images\\Bad.bmp"); },
+                                      "Images/Bad.bmp", GetParam().Reason));
 }
 
 INSTANTIATE_TEST_SUITE_P(BitmapFile, BitmapFileBad, testing::ValuesIn(BadCases),
@@ -191,14 +189,8 @@ TEST_F(BitmapFileOnDisk, ReadsTheFileTheGameNames) {
 }
 
 TEST_F(BitmapFileOnDisk, MissingFileNamesItAndTheFolder) {
-    try {
-        ReadBitmapFile(GameName("Nope.bmp"));
-        FAIL() << "read a missing file";
-    } catch (const EFOpenError& e) {
-        const std::string message = e.what();
-        EXPECT_NE(message.find("Images/Nope.bmp"), std::string::npos) << message;
-        EXPECT_NE(message.find(Folder.File("Images") + ")"), std::string::npos) << message;
-    }
+    EXPECT_TRUE(ThrowsNaming<EFOpenError>([&] { ReadBitmapFile(GameName("Nope.bmp")); },
+                                          "Images/Nope.bmp", Folder.File("Images") + ")"));
 }
 
 TEST_F(BitmapFileOnDisk, FolderAndBrokenFileRaiseTheirOwnErrors) {

@@ -7,6 +7,7 @@
 #include "sound/KaSound.h"
 
 #include "TestFolder.h"
+#include "ThrowsNaming.h"
 
 #include <gtest/gtest.h>
 
@@ -51,14 +52,8 @@ protected:
         const fs::path path = Folder.Path() / file;
         GetParam().Make(path);
         const std::string gameName = Folder.Path().string() + "\\" + file;
-        try {
-            read(gameName);
-            ADD_FAILURE() << "read " << path;
-        } catch (const EFOpenError& error) {
-            const std::string message = error.what();
-            EXPECT_NE(message.find(path.string()), std::string::npos) << message;
-            EXPECT_NE(message.find(GetParam().Reason), std::string::npos) << message;
-        }
+        EXPECT_TRUE(
+            ThrowsNaming<EFOpenError>([&] { read(gameName); }, path.string(), GetParam().Reason));
     }
 
     const TTestFolder Folder;

@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 
 #include "TestFolder.h"
+#include "ThrowsNaming.h"
 
 #include <gtest/gtest.h>
 
@@ -242,12 +243,7 @@ TEST(HeadlessMixer, WavFileIsPcm16MonoRiff) {
 TEST(HeadlessMixer, AWavFileThatCannotBeWrittenRaisesNamingIt) {
     const TTestFolder folder;
     const std::string path = folder.File("no-such-folder/out.wav");
-    try {
-        WriteWavFile(path, {1}, 22050);
-        FAIL() << "no error";
-    } catch (const EPlatformError& error) {
-        EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
-    }
+    EXPECT_TRUE(ThrowsNaming<EPlatformError>([&] { WriteWavFile(path, {1}, 22050); }, path));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "TestBmp.h"
 #include "TestFolder.h"
+#include "ThrowsNaming.h"
 #include "platform/drivers/headless/HeadlessRig.h"
 
 #include <gtest/gtest.h>
@@ -273,20 +274,12 @@ TEST(TKaCounter, DrawWithoutKeyIsOpaque) {
 TEST(TKaCounter, AStripThatCannotBeLoadedRaisesNamingTheFile) {
     TRig rig;
     const std::string missing = rig.Folder.File("Missing.bmp");
-    try {
-        TKaCounter counter(rig.DirectDraw, missing);
-        FAIL() << "no error";
-    } catch (const EFOpenError& error) {
-        EXPECT_NE(std::string(error.what()).find("Missing.bmp"), std::string::npos);
-    }
+    EXPECT_TRUE(ThrowsNaming<EFOpenError>([&] { TKaCounter counter(rig.DirectDraw, missing); },
+                                          "Missing.bmp"));
     const std::string bogus =
         rig.Folder.WriteFile("Bogus.bmp", {'n', 'o', 't', ' ', 'a', ' ', 'b'});
-    try {
-        TKaCounter counter(rig.DirectDraw, bogus);
-        FAIL() << "no error";
-    } catch (const EInvalidGraphic& error) {
-        EXPECT_NE(std::string(error.what()).find("Bogus.bmp"), std::string::npos);
-    }
+    EXPECT_TRUE(ThrowsNaming<EInvalidGraphic>([&] { TKaCounter counter(rig.DirectDraw, bogus); },
+                                              "Bogus.bmp"));
 }
 
 } // namespace

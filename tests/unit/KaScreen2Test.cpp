@@ -3,6 +3,7 @@
 #include "platform/Form.h"
 
 #include "EngineFixture.h"
+#include "ThrowsNaming.h"
 
 #include <gtest/gtest.h>
 
@@ -100,12 +101,7 @@ TEST_F(TKaScreen, AFileThatIsNoBitmapRaisesAndKeepsTheOldPalette) {
     const TDirectDrawPalette* before = screen.Palette.get();
 
     const std::string missing = TempPath("Missing.bmp");
-    try {
-        screen.LoadPalette(missing);
-        ADD_FAILURE() << "no error for a missing file";
-    } catch (const EFOpenError& error) {
-        EXPECT_NE(std::string(error.what()).find("Missing.bmp"), std::string::npos) << error.what();
-    }
+    EXPECT_TRUE(ThrowsNaming<EFOpenError>([&] { screen.LoadPalette(missing); }, "Missing.bmp"));
     const std::string corrupt = WriteFile("Corrupt.bmp", {'B', 'M', 1, 2, 3});
     EXPECT_THROW(screen.LoadPalette(corrupt), EInvalidGraphic);
 

@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 
 #include "TestFolder.h"
+#include "ThrowsNaming.h"
 #include "platform/drivers/headless/HeadlessRig.h"
 
 #include <gtest/gtest.h>
@@ -123,14 +124,8 @@ TEST(TKaSound, ReadsGoodFilesAndRefusesShortOnesNamingThem) {
             EXPECT_EQ(memoryData, *c.Data);
             continue;
         }
-        try {
-            TKaSound::ReadSoundFile(path, length, format, data);
-            ADD_FAILURE() << "no error";
-        } catch (const EInOutError& error) {
-            const std::string message = error.what();
-            EXPECT_NE(message.find(name), std::string::npos) << message;
-            EXPECT_NE(message.find(c.Error), std::string::npos) << message;
-        }
+        EXPECT_TRUE(ThrowsNaming<EInOutError>(
+            [&] { TKaSound::ReadSoundFile(path, length, format, data); }, name, c.Error));
         EXPECT_EQ(length, -7);
         EXPECT_THROW(ParseSoundFile(c.Bytes, name, length, format, data), EInOutError);
     }
@@ -142,13 +137,9 @@ TEST(TKaSound, AMissingFileIsNotFound) {
     std::int32_t length = 0;
     TWaveFormat format;
     TBytes data;
-    try {
-        TKaSound::ReadSoundFile(path, length, format, data);
-        FAIL() << "no error";
-    } catch (const EFOpenError& error) {
-        EXPECT_NE(std::string(error.what()).find("Nowhere.snd"), std::string::npos);
-        EXPECT_NE(std::string(error.what()).find("No such file or directory"), std::string::npos);
-    }
+    EXPECT_TRUE(
+        ThrowsNaming<EFOpenError>([&] { TKaSound::ReadSoundFile(path, length, format, data); },
+                                  "Nowhere.snd", "No such file or directory"));
     TKaDirectSound sound(1);
     EXPECT_THROW(TKaSound(*sound.Device, path), EFOpenError);
 }
@@ -202,12 +193,9 @@ TEST(TKaSound, AFormatTheDeviceCannotPlayRaisesNamingTheFile) {
         const std::string name = "Bad" + std::to_string(format.FormatTag) + "-" +
                                  std::to_string(format.BitsPerSample) + ".snd";
         const std::string path = rig.Folder.WriteFile(name, Snd(format, 3, {1, 2, 3}));
-        try {
-            TKaSound sound(*device.Device, path);
-            ADD_FAILURE() << "no error for " << name;
-        } catch (const EPlatformError& error) {
-            EXPECT_NE(std::string(error.what()).find(name), std::string::npos) << error.what();
-        }
+        EXPECT_TRUE(
+            ThrowsNaming<EPlatformError>([&] { TKaSound sound(*device.Device, path); }, name))
+            << name;
     }
     // A sound that never got a buffer has nothing to stop.
     EXPECT_TRUE(rig.Driver.SoundLog.empty());

@@ -2,6 +2,7 @@
 #include "platform/Errors.h"
 
 #include "EngineFixture.h"
+#include "ThrowsNaming.h"
 
 #include <gtest/gtest.h>
 
@@ -323,19 +324,9 @@ TEST_F(TKaSprite, AFileThatIsNoBitmapRaisesAndKeepsTheOldPicture) {
     const TSurface* image = sprite->Image.get();
 
     const std::string missing = TempPath("Missing.bmp");
-    try {
-        sprite->LoadFromFile(missing);
-        ADD_FAILURE() << "no error for a missing file";
-    } catch (const EFOpenError& error) {
-        EXPECT_NE(std::string(error.what()).find("Missing.bmp"), std::string::npos) << error.what();
-    }
+    EXPECT_TRUE(ThrowsNaming<EFOpenError>([&] { sprite->LoadFromFile(missing); }, "Missing.bmp"));
     const std::string corrupt = WriteFile("Short.bmp", {'B', 'M', 0, 0});
-    try {
-        sprite->LoadFromFile(corrupt);
-        ADD_FAILURE() << "no error for a corrupt file";
-    } catch (const EInvalidGraphic& error) {
-        EXPECT_NE(std::string(error.what()).find("Short.bmp"), std::string::npos) << error.what();
-    }
+    EXPECT_TRUE(ThrowsNaming<EInvalidGraphic>([&] { sprite->LoadFromFile(corrupt); }, "Short.bmp"));
 
     EXPECT_EQ(sprite->Image.get(), image);
     EXPECT_EQ(PixelsOf(*sprite->Image), PicturePixels);
