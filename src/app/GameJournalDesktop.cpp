@@ -1,6 +1,7 @@
 #include "app/GameJournal.h"
 
 #include "platform/DriverTap.h"
+#include "trace/GameTrace.h"
 #include "trace/Journal.h"
 
 #include <cerrno>
@@ -13,6 +14,7 @@ struct TGameJournal::TFiles {
     std::unique_ptr<std::ofstream> Recording;
     std::unique_ptr<std::ofstream> Tracing;
     std::unique_ptr<TJournal> Journal;
+    std::unique_ptr<TGameTrace> Trace;
     std::unique_ptr<TDriverTap> Tap;
 };
 
@@ -39,8 +41,9 @@ bool OpenForWriting(const std::string& name, const char* what,
 TGameJournal::TGameJournal() : Files(std::make_unique<TFiles>()) {}
 
 TGameJournal::~TGameJournal() {
-    // The tap goes before the journal it tells.
+    // The tap goes before the listeners it tells.
     Files->Tap.reset();
+    Files->Trace.reset();
     Files->Journal.reset();
 }
 
@@ -49,28 +52,40 @@ bool TGameJournal::Open(const TGameOptions& options) {
         !OpenForWriting(options.TraceFile, "the trace", Files->Tracing)) {
         return false;
     }
-    if (Files->Recording || Files->Tracing) {
-        Files->Journal = std::make_unique<TJournal>(Files->Recording.get(), Files->Tracing.get());
+    if (Files->Recording) {
+        Files->Journal = std::make_unique<TJournal>(*Files->Recording);
+    }
+    if (Files->Tracing) {
+        Files->Trace = std::make_unique<TGameTrace>(*Files->Tracing);
     }
     return true;
 }
 
 TDriver& TGameJournal::InFront(TDriver& driver) {
-    if (!Files->Journal) {
+    if (!Files->Journal && !Files->Trace) {
         return driver;
     }
-    Files->Tap = std::make_unique<TDriverTap>(driver, *Files->Journal);
+    Files->Tap = std::make_unique<TDriverTap>(driver);
+    if (Files->Journal) {
+        Files->Tap->Listen(*Files->Journal);
+    }
+    if (Files->Trace) {
+        Files->Tap->Listen(*Files->Trace);
+    }
     return *Files->Tap;
 }
 
 void TGameJournal::Watch(const TApplication& app, const TForm1& form) {
-    if (Files->Journal) {
-        Files->Journal->Watch(app, form);
+    if (Files->Trace) {
+        Files->Trace->Watch(app, &form);
     }
 }
 
 void TGameJournal::Finish() {
     if (Files->Journal) {
         Files->Journal->Finish();
+    }
+    if (Files->Trace) {
+        Files->Trace->Writer().Flush();
     }
 }

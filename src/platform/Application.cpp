@@ -79,6 +79,7 @@ void TApplication::Dispatch(const TMessage& message) {
         break;
     case TMessage::TKind::Quit:
         Ended = true;
+        PlatformDriver.LoopEnded();
         break;
     }
 }

@@ -49,6 +49,8 @@ public:
     // clock reads that: the driver may wait for a message until just before then.
     virtual void YieldIdle(std::optional<std::uint32_t> idleUntil) = 0;
     virtual void PostQuit() = 0;
+    // The loop took the quit message and has ended: no step follows.
+    virtual void LoopEnded() {}
 
     // The default error handler's display.
     virtual void ShowError(const std::string& message) = 0;

@@ -4,7 +4,7 @@
 
 class TDriverTap::TTapDisplay : public TDisplay {
 public:
-    TTapDisplay(TDisplay& inner, TDriverListener& listener) : Inner(inner), Listener(listener) {}
+    TTapDisplay(TDisplay& inner, TDriverTap& tap) : Inner(inner), Tap(tap) {}
 
     void SetMode(const TDisplayMode& mode) override { Inner.SetMode(mode); }
     void RestoreMode() override { Inner.RestoreMode(); }
@@ -18,60 +18,58 @@ public:
     void Present() override {
         Inner.Present();
         if (Visible != nullptr) {
-            Listener.Presented(*Visible);
+            Tap.Tell([this](TDriverListener& listener) { listener.Presented(*Visible); });
         }
     }
     void PresentIfChanged() override { Inner.PresentIfChanged(); }
 
 private:
     TDisplay& Inner;
-    TDriverListener& Listener;
+    TDriverTap& Tap;
     TSurface* Visible = nullptr;
 };
 
-namespace {
-
-class TTapSoundBuffer : public TSoundBuffer {
+class TDriverTap::TTapSoundBuffer : public TSoundBuffer {
 public:
-    TTapSoundBuffer(std::unique_ptr<TSoundBuffer> inner, std::string fileName,
-                    TDriverListener& listener)
-        : Inner(std::move(inner)), FileName(std::move(fileName)), Listener(listener) {}
+    TTapSoundBuffer(std::unique_ptr<TSoundBuffer> inner, std::string fileName, TDriverTap& tap)
+        : Inner(std::move(inner)), FileName(std::move(fileName)), Tap(tap) {}
     void Play(bool looping) override {
-        Listener.SoundCalled(FileName, false, looping);
+        Called(looping ? TSoundCall::Loop : TSoundCall::Play);
         Inner->Play(looping);
     }
     void Stop() override {
-        Listener.SoundCalled(FileName, true, false);
+        Called(TSoundCall::Stop);
         Inner->Stop();
     }
 
 private:
+    void Called(TSoundCall call) {
+        Tap.Tell([&](TDriverListener& listener) { listener.SoundCalled(FileName, call); });
+    }
+
     std::unique_ptr<TSoundBuffer> Inner;
     std::string FileName;
-    TDriverListener& Listener;
+    TDriverTap& Tap;
 };
 
-class TTapSoundDevice : public TSoundDevice {
+class TDriverTap::TTapSoundDevice : public TSoundDevice {
 public:
-    TTapSoundDevice(std::unique_ptr<TSoundDevice> inner, TDriverListener& listener)
-        : Inner(std::move(inner)), Listener(listener) {}
+    TTapSoundDevice(std::unique_ptr<TSoundDevice> inner, TDriverTap& tap)
+        : Inner(std::move(inner)), Tap(tap) {}
     std::unique_ptr<TSoundBuffer> CreateSoundBuffer(const TWaveFormat& format,
                                                     std::span<const std::uint8_t> data,
                                                     std::string_view fileName) override {
         return std::make_unique<TTapSoundBuffer>(Inner->CreateSoundBuffer(format, data, fileName),
-                                                 std::string(fileName), Listener);
+                                                 std::string(fileName), Tap);
     }
 
 private:
     std::unique_ptr<TSoundDevice> Inner;
-    TDriverListener& Listener;
+    TDriverTap& Tap;
 };
 
-} // namespace
-
-TDriverTap::TDriverTap(TDriver& inner, TDriverListener& listener)
-    : Inner(inner), Listener(listener),
-      TappedDisplay(std::make_unique<TTapDisplay>(inner.Display(), listener)) {}
+TDriverTap::TDriverTap(TDriver& inner)
+    : Inner(inner), TappedDisplay(std::make_unique<TTapDisplay>(inner.Display(), *this)) {}
 
 TDriverTap::~TDriverTap() = default;
 
@@ -80,41 +78,57 @@ TDisplay& TDriverTap::Display() {
 }
 
 std::unique_ptr<TSoundDevice> TDriverTap::OpenSoundDevice() {
-    return std::make_unique<TTapSoundDevice>(Inner.OpenSoundDevice(), Listener);
+    return std::make_unique<TTapSoundDevice>(Inner.OpenSoundDevice(), *this);
 }
 
 std::uint32_t TDriverTap::Clock() {
     const std::uint32_t clock = Inner.Clock();
-    Listener.ClockRead(clock);
+    Tell([clock](TDriverListener& listener) { listener.ClockRead(clock); });
     return clock;
 }
 
 std::uint32_t TDriverTap::TimeOfDay() {
     const std::uint32_t seed = Inner.TimeOfDay();
-    Listener.SeedRead(seed);
+    Tell([seed](TDriverListener& listener) { listener.SeedRead(seed); });
     return seed;
 }
 
 bool TDriverTap::PeekMessage(TMessage& message) {
+    // A step's first look for a message is where it begins: nothing comes before it.
+    if (!InStep) {
+        InStep = true;
+        Tell([](TDriverListener& listener) { listener.StepBegan(); });
+    }
     if (!Inner.PeekMessage(message)) {
-        Listener.MessagesDone(Inner.Keyboard());
+        Tell([this](TDriverListener& listener) { listener.MessagesDone(Inner.Keyboard()); });
         return false;
     }
-    Listener.MessageTaken(message, Inner.Keyboard());
+    Tell([&](TDriverListener& listener) { listener.MessageTaken(message, Inner.Keyboard()); });
     return true;
 }
 
+void TDriverTap::EndStep(TStepEnd end) {
+    InStep = false;
+    Tell([end](TDriverListener& listener) { listener.StepEnded(end); });
+}
+
 void TDriverTap::WaitMessage() {
-    Listener.StepEnded(true);
+    EndStep(TStepEnd::Waited);
     Inner.WaitMessage();
 }
 
 void TDriverTap::YieldIdle(std::optional<std::uint32_t> idleUntil) {
-    Listener.StepEnded(false);
+    EndStep(TStepEnd::Yielded);
     Inner.YieldIdle(idleUntil);
 }
 
+void TDriverTap::LoopEnded() {
+    EndStep(TStepEnd::LoopEnded);
+    Silence();
+    Inner.LoopEnded();
+}
+
 void TDriverTap::ShowError(const std::string& message) {
-    Listener.ErrorShown(message);
+    Tell([&message](TDriverListener& listener) { listener.ErrorShown(message); });
     Inner.ShowError(message);
 }

@@ -33,6 +33,9 @@ constexpr std::uint32_t MaxSoundSeconds = 30;
 void CheckPlayableFormat(const TWaveFormat& format, std::uint64_t dataBytes,
                          std::string_view fileName);
 
+// What the game asks of a sound buffer.
+enum class TSoundCall { Play, Loop, Stop };
+
 class TSoundBuffer {
 public:
     virtual ~TSoundBuffer() = default;

@@ -51,14 +51,16 @@ void TGameTrace::Watch(const TApplication& app, const TForm1* form) {
     Form = form;
 }
 
-void TGameTrace::BeginStep() {
+void TGameTrace::StepBegan() {
+    // The first step shows the phase the game was activated in.
+    NotePhase(Now());
     FlipsInStep = 0;
     InStep = true;
 }
 
-void TGameTrace::EndStep(std::int32_t clock) {
+void TGameTrace::StepEnded(TStepEnd) {
     InStep = false;
-    NotePhase(clock);
+    NotePhase(Now());
 }
 
 void TGameTrace::NotePhase(std::int32_t clock) {
@@ -78,10 +80,11 @@ void TGameTrace::NotePhase(std::int32_t clock) {
     }
 }
 
-void TGameTrace::Flipped(std::int32_t clock) {
+void TGameTrace::Presented(const TSurface&) {
     if (Form == nullptr || !InStep) {
         return;
     }
+    const std::int32_t clock = Now();
     ++FlipsInStep;
     if (FlipsInStep == 1) {
         // The level's first frame makes the phase play before its record.
@@ -98,8 +101,8 @@ void TGameTrace::Flipped(std::int32_t clock) {
               TJson::Object().Int("seconds", seconds).Int("score", ValueOf(Form->ScoreCounter)));
 }
 
-void TGameTrace::Sound(std::string_view fileName, TSoundCall call, std::int32_t clock) {
-    Out.Write("sound", clock,
+void TGameTrace::SoundCalled(std::string_view fileName, TSoundCall call) {
+    Out.Write("sound", Now(),
               TJson::Object().Str("sound", SoundName(fileName)).Str("action", CallName(call)));
 }
 

@@ -3,11 +3,8 @@
 #include "platform/Keyboard.h"
 #include "trace/KeyNames.h"
 
-TJournal::TJournal(std::ostream* script, std::ostream* trace)
-    : Script(script), Trace(trace != nullptr ? std::make_unique<TGameTrace>(*trace) : nullptr) {
-    if (Script != nullptr) {
-        *Script << "# A game of brenol as it was played; brenol-sim replays it exactly.\n";
-    }
+TJournal::TJournal(std::ostream& script) : Script(script) {
+    Script << "# A game of brenol as it was played; brenol-sim replays it exactly.\n";
 }
 
 TJournal::~TJournal() {
@@ -19,50 +16,26 @@ void TJournal::Finish() {
         return;
     }
     Finished = true;
-    if (InStep) {
-        WriteStep();
+    if (BareSteps > 0) {
+        Script << "step " << BareSteps << '\n';
     }
-    if (Script != nullptr) {
-        if (BareSteps > 0) {
-            *Script << "step " << BareSteps << '\n';
-        }
-        *Script << "quit\n";
-        Script->flush();
-    }
-    if (Trace) {
-        Trace->Writer().Flush();
-    }
-}
-
-void TJournal::Watch(const TApplication& app, const TForm1& form) {
-    if (Trace) {
-        Trace->Watch(app, &form);
-    }
+    Script << "quit\n";
+    Script.flush();
 }
 
 void TJournal::SeedRead(std::uint32_t seed) {
-    if (Finished) {
-        return;
-    }
     if (!Seed) {
         Seed = seed;
     }
 }
 
 void TJournal::ClockRead(std::uint32_t clock) {
-    if (Finished) {
-        return;
-    }
-    LastClock = clock;
     if (InStep && !StepClock) {
         StepClock = clock;
     }
 }
 
-void TJournal::BeginStepIfNeeded() {
-    if (InStep) {
-        return;
-    }
+void TJournal::StepBegan() {
     InStep = true;
     Commands.clear();
     StepClock.reset();
@@ -73,20 +46,10 @@ void TJournal::BeginStepIfNeeded() {
             WriteLine("seed " + std::to_string(*Seed));
         }
         WriteLine("start");
-        if (Trace) {
-            Trace->NotePhase(Now());
-        }
-    }
-    if (Trace) {
-        Trace->BeginStep();
     }
 }
 
 void TJournal::MessageTaken(const TMessage& message, const TKeyboard& keys) {
-    if (Finished) {
-        return;
-    }
-    BeginStepIfNeeded();
     switch (message.Kind) {
     case TMessage::TKind::KeyDown:
         Commands.push_back("key " + KeyName(message.Key));
@@ -105,14 +68,6 @@ void TJournal::MessageTaken(const TMessage& message, const TKeyboard& keys) {
     ReleaseSilently(keys);
 }
 
-void TJournal::MessagesDone(const TKeyboard& keys) {
-    if (Finished) {
-        return;
-    }
-    BeginStepIfNeeded();
-    ReleaseSilently(keys);
-}
-
 void TJournal::ReleaseSilently(const TKeyboard& keys) {
     for (std::size_t key = 0; key < Down.size(); ++key) {
         if (Down[key] && !keys.IsDown(static_cast<std::uint16_t>(key))) {
@@ -122,23 +77,10 @@ void TJournal::ReleaseSilently(const TKeyboard& keys) {
     }
 }
 
-void TJournal::StepEnded(bool waited) {
-    if (Finished) {
-        return;
-    }
-    BeginStepIfNeeded();
-    if (Trace) {
-        Trace->EndStep(Now());
-    }
-    // A step that only waited changed nothing: the next one may come at any clock.
-    if (!(waited && Commands.empty() && !StepClock)) {
-        WriteStep();
-    }
+void TJournal::StepEnded(TStepEnd end) {
     InStep = false;
-}
-
-void TJournal::WriteStep() {
-    if (Script == nullptr) {
+    // A step that only waited changed nothing: the next one may come at any clock.
+    if (end == TStepEnd::Waited && Commands.empty() && !StepClock) {
         return;
     }
     if (Commands.empty() && !StepClock) {
@@ -155,43 +97,9 @@ void TJournal::WriteStep() {
 }
 
 void TJournal::WriteLine(const std::string& line) {
-    if (Script == nullptr) {
-        return;
-    }
     if (BareSteps > 0) {
-        *Script << "step " << BareSteps << '\n';
+        Script << "step " << BareSteps << '\n';
         BareSteps = 0;
     }
-    *Script << line << '\n';
-}
-
-void TJournal::Presented(const TSurface&) {
-    if (Finished) {
-        return;
-    }
-    if (Trace) {
-        Trace->Flipped(Now());
-    }
-}
-
-void TJournal::SoundCalled(std::string_view fileName, bool stop, bool looping) {
-    if (Finished) {
-        return;
-    }
-    if (Trace) {
-        Trace->Sound(fileName,
-                     stop      ? TSoundCall::Stop
-                     : looping ? TSoundCall::Loop
-                               : TSoundCall::Play,
-                     Now());
-    }
-}
-
-void TJournal::ErrorShown(const std::string& message) {
-    if (Finished) {
-        return;
-    }
-    if (Trace) {
-        Trace->Error(message, Now());
-    }
+    Script << line << '\n';
 }

@@ -16,13 +16,36 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+
+// A test's own ear at the rig's tap: each flip, and each call on a sound buffer.
+struct TTestListener : TDriverListener {
+    std::function<void(const TSurface&)> OnPresent;
+    std::function<void(std::string_view, TSoundCall)> OnSound;
+
+    void Presented(const TSurface& visible) override {
+        if (OnPresent) {
+            OnPresent(visible);
+        }
+    }
+    void SoundCalled(std::string_view fileName, TSoundCall call) override {
+        if (OnSound) {
+            OnSound(fileName, call);
+        }
+    }
+};
 
 class TGameFixture : public ::testing::Test, protected THeadlessRig {
 protected:
+    // The listener goes before the rig frees the game.
+    ~TGameFixture() override { Tap.Silence(); }
+
     void SetUp() override {
+        Tap.Listen(Heard);
         Folder.emplace(DataDirectory());
         Game = App.CreateForm(Form1);
         Driver.SetSeed(1);
@@ -52,7 +75,7 @@ protected:
         }
     }
 
-    std::size_t SoundCount(const std::string& file, TSoundEvent::TAction action) const {
+    std::size_t SoundCount(const std::string& file, TSoundCall action) const {
         std::size_t n = 0;
         for (const TSoundEvent& event : Driver.SoundLog) {
             n += event.FileName == file && event.Action == action ? 1 : 0;
@@ -61,6 +84,7 @@ protected:
     }
 
     TForm1* Game = nullptr;
+    TTestListener Heard;
 
 private:
     std::optional<TCurrentFolder> Folder;

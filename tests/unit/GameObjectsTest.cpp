@@ -257,7 +257,7 @@ TEST_F(TBeak, TheLowestIndexFlyUnderTheMouthIsCaughtOnce) {
     EXPECT_TRUE(Game->DroppingItem->Visible);
     EXPECT_FALSE(Game->Flies1[1]->Item->Visible);
     EXPECT_TRUE(Game->Flies1[1]->Item->Restorable);
-    EXPECT_EQ(SoundCount("Sounds\\Drek.snd", TSoundEvent::TAction::Play), 1u);
+    EXPECT_EQ(SoundCount("Sounds\\Drek.snd", TSoundCall::Play), 1u);
 
     // While the dropping falls Ctrl does nothing: no sequence, no penalty.
     Game->StartPeck();

@@ -132,12 +132,12 @@ TEST_F(TLevelClock, TheWarningTicksAtEachSecondFromTenDown) {
         Game->ShowTime(ms);
     }
     // 10, 9, ..., 1 and 0: eleven changes of the seconds with ten or fewer left.
-    EXPECT_EQ(SoundCount("Sounds\\Opozorilo.snd", TSoundEvent::TAction::Play), 11u);
+    EXPECT_EQ(SoundCount("Sounds\\Opozorilo.snd", TSoundCall::Play), 11u);
 
     Application->OnIdle = {};
     Game->ShowTime(30000);
     Game->ShowTime(5000);
-    EXPECT_EQ(SoundCount("Sounds\\Opozorilo.snd", TSoundEvent::TAction::Play), 11u)
+    EXPECT_EQ(SoundCount("Sounds\\Opozorilo.snd", TSoundCall::Play), 11u)
         << "never during the bonus count";
 }
 
@@ -147,7 +147,7 @@ TEST_F(TLevelClock, FramesComeAtThirtyFourMillisecondsAndNotBefore) {
     App.Idle();
     ASSERT_EQ(Game->FrameCount, 1) << "the first frame is played at once";
     EXPECT_EQ(Game->Deadline, 301000);
-    EXPECT_EQ(SoundCount("Sounds\\Perut.snd", TSoundEvent::TAction::Loop), 1u);
+    EXPECT_EQ(SoundCount("Sounds\\Perut.snd", TSoundCall::Loop), 1u);
 
     Driver.SetClock(1033);
     App.Idle();
@@ -212,7 +212,7 @@ TEST_F(TLevelClock, TheGameIsOverWhenTheTimeRunsOut) {
     App.Idle();
     EXPECT_FALSE(Application->OnIdle);
     EXPECT_EQ(Game->OnKeyDown, TKeyEvent(Game, &TForm1::EndGame));
-    EXPECT_EQ(SoundCount("Sounds\\Perut.snd", TSoundEvent::TAction::Stop), 1u);
+    EXPECT_EQ(SoundCount("Sounds\\Perut.snd", TSoundCall::Stop), 1u);
     Press(VK_SPACE);
     EXPECT_TRUE(App.Terminated());
 }
@@ -279,7 +279,7 @@ TEST_F(TBonusCount, OneStepForEveryStartedSecond) {
     for (const TRow& row : rows) {
         std::vector<std::int32_t> shown;
         std::vector<std::uint32_t> clocks;
-        Driver.HeadlessScreen().OnPresent = [&](const TSurface&) {
+        Heard.OnPresent = [&](const TSurface&) {
             shown.push_back(Game->SecondsCounter->Value);
             clocks.push_back(Driver.Clock());
         };
@@ -297,9 +297,9 @@ TEST_F(TBonusCount, OneStepForEveryStartedSecond) {
             previous = clock;
         }
     }
-    EXPECT_EQ(SoundCount("Sounds\\Tocka.snd", TSoundEvent::TAction::Loop), rows.size());
-    EXPECT_EQ(SoundCount("Sounds\\Tocka.snd", TSoundEvent::TAction::Stop), rows.size());
-    EXPECT_EQ(SoundCount("Sounds\\Opozorilo.snd", TSoundEvent::TAction::Play), 0u);
+    EXPECT_EQ(SoundCount("Sounds\\Tocka.snd", TSoundCall::Loop), rows.size());
+    EXPECT_EQ(SoundCount("Sounds\\Tocka.snd", TSoundCall::Stop), rows.size());
+    EXPECT_EQ(SoundCount("Sounds\\Opozorilo.snd", TSoundCall::Play), 0u);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -418,9 +418,10 @@ public:
     }
 
     // The first sound event of file and action throws, as a failing device would.
-    void FailSound(const std::string& file, TSoundEvent::TAction action) {
-        Driver.OnSound = [file, action, failed = false](const TSoundEvent& event) mutable {
-            if (!failed && event.FileName == file && event.Action == action) {
+    void FailSound(const std::string& file, TSoundCall action) {
+        Heard.OnSound = [file, action, failed = false](std::string_view fileName,
+                                                       TSoundCall call) mutable {
+            if (!failed && fileName == file && call == action) {
                 failed = true;
                 throw EPlatformError("the sound device failed on " + file);
             }
@@ -429,7 +430,7 @@ public:
 
     // The n-th flip from now throws.
     void FailFlip(int n) {
-        Driver.HeadlessScreen().OnPresent = [n](const TSurface&) mutable {
+        Heard.OnPresent = [n](const TSurface&) mutable {
             if (--n == 0) {
                 throw EPlatformError("the display failed");
             }
@@ -474,24 +475,23 @@ INSTANTIATE_TEST_SUITE_P(
                                  }},
                       TFaultCase{"TheWingSoundOfTheFirstFrame",
                                  [](TErrorsInPlay& t) {
-                                     t.FailSound("Sounds\\Perut.snd", TSoundEvent::TAction::Loop);
+                                     t.FailSound("Sounds\\Perut.snd", TSoundCall::Loop);
                                  }},
                       TFaultCase{"AFramesFlip", [](TErrorsInPlay& t) { t.FailFlip(3); }},
                       TFaultCase{"TheDroppingSoundOfACatch",
                                  [](TErrorsInPlay& t) {
-                                     t.FailSound("Sounds\\Drek.snd", TSoundEvent::TAction::Play);
+                                     t.FailSound("Sounds\\Drek.snd", TSoundCall::Play);
                                      t.CatchSoon();
                                  }},
                       TFaultCase{"TheWarningTick",
                                  [](TErrorsInPlay& t) {
                                      t.TenSecondsLeftSoon();
-                                     t.FailSound("Sounds\\Opozorilo.snd",
-                                                 TSoundEvent::TAction::Play);
+                                     t.FailSound("Sounds\\Opozorilo.snd", TSoundCall::Play);
                                  }},
                       TFaultCase{"ThePointSoundOfTheBonusCount",
                                  [](TErrorsInPlay& t) {
                                      t.WinInTheNextFrame();
-                                     t.FailSound("Sounds\\Tocka.snd", TSoundEvent::TAction::Loop);
+                                     t.FailSound("Sounds\\Tocka.snd", TSoundCall::Loop);
                                  }},
                       TFaultCase{"AFlipOfTheBonusCount",
                                  [](TErrorsInPlay& t) {

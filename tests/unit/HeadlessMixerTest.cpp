@@ -16,7 +16,7 @@
 
 namespace {
 
-using A = TSoundEvent::TAction;
+using A = TSoundCall;
 using TSamples = std::vector<std::int16_t>;
 
 // At 1000 Hz a millisecond of clock is one sample, so the expected mixes read plainly.

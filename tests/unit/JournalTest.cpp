@@ -2,9 +2,9 @@
 // frame for frame, keys released without a message included.
 
 #include "trace/Journal.h"
-#include "platform/DriverTap.h"
 #include "platform/VirtualKeys.h"
 #include "platform/drivers/headless/HeadlessRig.h"
+#include "trace/GameTrace.h"
 
 #include "Simulator.h"
 #include "app/uBrenol.h"
@@ -17,11 +17,13 @@
 
 namespace {
 
+// The frame and sound records; phase records are stamped with each side's own clock.
 std::vector<std::string> FrameLines(const std::string& trace) {
     std::vector<std::string> frames;
     std::istringstream lines(trace);
     for (std::string line; std::getline(lines, line);) {
-        if (line.find("\"type\":\"frame\"") != std::string::npos) {
+        if (line.find("\"type\":\"frame\"") != std::string::npos ||
+            line.find("\"type\":\"sound\"") != std::string::npos) {
             frames.push_back(line);
         }
     }
@@ -31,23 +33,22 @@ std::vector<std::string> FrameLines(const std::string& trace) {
 TEST(Journal, TheScriptItWritesReplaysTheGameFrameForFrame) {
     std::ostringstream script, trace;
     {
-        // The game as a player plays it, on a driver whose clock jumps unevenly.
+        // The game as a player plays it, on a driver whose clock jumps unevenly, heard at the
+        // tap as the real game is.
         const TCurrentFolder folder(BRENOL_DATA_DIR);
-        THeadlessDriver driver;
+        TJournal journal(script);
+        TGameTrace gameTrace(trace);
+        THeadlessRig rig;
+        THeadlessDriver& driver = rig.Driver;
         driver.SetSeed(4242);
         driver.SetClock(5000);
-        TJournal journal(&script, &trace);
-        TDriverTap tap(driver, journal);
-        TApplication app(tap);
-        TApplication* const previous = Application;
-        Application = &app;
-        app.CreateForm(Form1);
-        journal.Watch(app, *Form1);
-        app.ShowMainForm();
+        rig.Tap.Listen(journal);
+        rig.Tap.Listen(gameTrace);
+        rig.App.CreateForm(Form1);
+        gameTrace.Watch(rig.App, Form1);
+        rig.App.ShowMainForm();
         const auto play = [&](int steps, std::uint32_t ms) {
-            for (int i = 0; i < steps && !app.Terminated(); ++i) {
-                driver.Advance(ms);
-                app.Step();
+            for (int i = 0; i < steps && rig.Step(ms); ++i) {
             }
         };
         play(3, 7);
@@ -66,9 +67,8 @@ TEST(Journal, TheScriptItWritesReplaysTheGameFrameForFrame) {
         driver.KeyUp(VK_CONTROL);
         driver.KeyDown(VK_ESCAPE);
         play(40, 9);
-        ASSERT_TRUE(app.Terminated());
+        ASSERT_TRUE(rig.App.Terminated());
         journal.Finish();
-        Application = previous;
     }
     const std::vector<std::string> played = FrameLines(trace.str());
     ASSERT_GT(played.size(), 20u);
@@ -82,6 +82,8 @@ TEST(Journal, TheScriptItWritesReplaysTheGameFrameForFrame) {
     }
     EXPECT_EQ(FrameLines(replay.str()), played) << script.str();
     EXPECT_NE(script.str().find("seed 4242\nstart\n"), std::string::npos) << script.str();
+    EXPECT_NE(trace.str().find("\"phase\":\"closed\""), std::string::npos)
+        << "the trace ends with the loop, as the simulator's does";
 }
 
 } // namespace

@@ -173,7 +173,7 @@ TEST(TKaSound, PlaysLoopsAndStopsThroughTheDevice) {
             sound.Stop();
         }
     }
-    using A = TSoundEvent::TAction;
+    using A = TSoundCall;
     // The last Stop is the destructor's: a sound is silenced before its buffer goes.
     const std::vector<A> expected = {A::Play, A::Loop, A::Stop, A::Stop};
     ASSERT_EQ(rig.Driver.SoundLog.size(), expected.size());

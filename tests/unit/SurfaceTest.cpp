@@ -141,8 +141,6 @@ TEST(TSurface, FlipShowsTheBackBufferAndKeepsTheOldPicture) {
     THeadlessDisplay display;
     display.SetMode(TDisplayMode{4, 2, 8});
     TDirectDraw directDraw(display);
-    std::vector<std::vector<std::string>> shown;
-    display.OnPresent = [&](const TSurface& visible) { shown.push_back(RowsOf(visible)); };
     {
         auto front = directDraw.CreateFlipChain();
         TSurface& back = *front->GetAttachedSurface();
@@ -156,7 +154,7 @@ TEST(TSurface, FlipShowsTheBackBufferAndKeepsTheOldPicture) {
         EXPECT_EQ(front->PixelAt(0, 0), 2) << "drawing at the back shows nothing";
         front->Flip();
         EXPECT_EQ(front->PixelAt(0, 0), 3);
-        EXPECT_EQ(shown.size(), 2u);
+        EXPECT_EQ(display.PresentCount, 2u);
     }
     EXPECT_EQ(display.VisibleSurface(), nullptr);
 }

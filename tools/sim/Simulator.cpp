@@ -67,18 +67,6 @@ bool ParseSwitch(const std::string& word, std::string_view usage) {
     throw EScriptError("usage: " + std::string(usage));
 }
 
-TSoundCall CallOf(TSoundEvent::TAction action) {
-    switch (action) {
-    case TSoundEvent::TAction::Play:
-        return TSoundCall::Play;
-    case TSoundEvent::TAction::Loop:
-        return TSoundCall::Loop;
-    case TSoundEvent::TAction::Stop:
-        return TSoundCall::Stop;
-    }
-    return TSoundCall::Play;
-}
-
 TPaletteEntries GreyPalette() {
     TPaletteEntries palette{};
     for (std::size_t i = 0; i < palette.size(); ++i) {
@@ -114,22 +102,17 @@ std::vector<std::string> SplitLine(std::string_view line) {
 }
 
 TSimulator::TSimulator(std::ostream& trace, std::filesystem::path shotFolder)
-    : Trace(trace), ShotFolder(std::move(shotFolder)), Autopilot(Rig.Driver) {
+    : Trace(trace, [this] { return Rig.Driver.Clock(); }), ShotFolder(std::move(shotFolder)),
+      Autopilot(Rig.Driver) {
     Trace.Watch(Rig.App, nullptr);
-    THeadlessDriver& Driver = Rig.Driver;
-    Driver.HeadlessScreen().OnPresent = [this](const TSurface& visible) { OnFlip(visible); };
-    Driver.OnError = [this](const std::string& message) { Trace.Error(message, Now()); };
-    Driver.OnSound = [this](const TSoundEvent& event) {
-        Trace.Sound(event.FileName, CallOf(event.Action), static_cast<std::int32_t>(event.Clock));
-    };
+    Rig.Tap.Listen(Trace);
+    Rig.Tap.Listen(*this);
 }
 
 TSimulator::~TSimulator() {
     // The trace ends with the game's run: what its objects do as they are freed is not
     // part of it.
-    Rig.Driver.HeadlessScreen().OnPresent = nullptr;
-    Rig.Driver.OnError = nullptr;
-    Rig.Driver.OnSound = nullptr;
+    Rig.Tap.Silence();
     Trace.Writer().Flush();
 }
 
@@ -283,9 +266,7 @@ void TSimulator::Step() {
     if (StepBudget >= 0 && StepsTaken++ >= StepBudget) {
         throw EScriptError("the script took more than " + std::to_string(StepBudget) + " steps");
     }
-    Trace.BeginStep();
     Rig.Step();
-    Trace.EndStep(Now());
     if (AutopilotOn && Form != nullptr) {
         Autopilot.AfterStep(*Form, Trace.Phase(), Trace.StepPlayedFrame());
     }
@@ -309,11 +290,10 @@ void TSimulator::StepUntil(const std::function<bool()>& done, std::int64_t bound
     }
 }
 
-void TSimulator::OnFlip(const TSurface& visible) {
+void TSimulator::Presented(const TSurface& visible) {
     if (Form == nullptr) {
         return;
     }
-    Trace.Flipped(Now());
     if (CheckScreen && !ScreenFailure) {
         std::optional<std::string> failure =
             ScreenCheck.Check(visible, *Form, Rig.Driver.HeadlessScreen());

@@ -30,11 +30,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-class TSimulator {
+class TSimulator : private TDriverListener {
 public:
     // Relative shot file names are taken from shotFolder.
     TSimulator(std::ostream& trace, std::filesystem::path shotFolder);
-    ~TSimulator();
+    ~TSimulator() override;
     TSimulator(const TSimulator&) = delete;
     TSimulator& operator=(const TSimulator&) = delete;
 
@@ -52,7 +52,7 @@ public:
 
 private:
     void Start();
-    // One step of the loop after 1 ms, and what the trace and the autopilot make of it.
+    // One step of the loop after 1 ms, and what the autopilot makes of it.
     void Step();
     // Steps until done(), failing at the bound or when the game closes; with frames (the
     // count so far) also when the game is over.
@@ -60,7 +60,8 @@ private:
                    const std::function<std::string()>& frames);
     void Set(const std::vector<std::string>& words);
     void Shot(const std::string& fileName);
-    void OnFlip(const TSurface& visible);
+    // After the trace has heard it: the screen check.
+    void Presented(const TSurface& visible) override;
     void RequireStarted(std::string_view command) const;
     void ThrowScreenFailure();
     std::int32_t Now() { return static_cast<std::int32_t>(Rig.Driver.Clock()); }

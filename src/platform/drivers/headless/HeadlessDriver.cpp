@@ -1,7 +1,5 @@
 #include "platform/drivers/headless/HeadlessDriver.h"
 
-#include "platform/Surface.h"
-
 void THeadlessDisplay::SetPalette(const TPaletteEntries& entries) {
     Palette = entries;
     HasPalette = true;
@@ -14,9 +12,6 @@ const TPaletteEntries* THeadlessDisplay::CurrentPalette() const {
 
 void THeadlessDisplay::Present() {
     ++PresentCount;
-    if (OnPresent && Visible != nullptr) {
-        OnPresent(*Visible);
-    }
 }
 
 class THeadlessSoundBuffer : public TSoundBuffer {
@@ -24,13 +19,10 @@ public:
     THeadlessSoundBuffer(THeadlessDriver& driver, std::string fileName, std::size_t index)
         : Driver(driver), FileName(std::move(fileName)), Index(index) {}
     void Play(bool looping) override {
-        Driver.LogSound({FileName,
-                         looping ? TSoundEvent::TAction::Loop : TSoundEvent::TAction::Play,
-                         Driver.Clock(), Index});
+        Driver.LogSound(
+            {FileName, looping ? TSoundCall::Loop : TSoundCall::Play, Driver.Clock(), Index});
     }
-    void Stop() override {
-        Driver.LogSound({FileName, TSoundEvent::TAction::Stop, Driver.Clock(), Index});
-    }
+    void Stop() override { Driver.LogSound({FileName, TSoundCall::Stop, Driver.Clock(), Index}); }
 
 private:
     THeadlessDriver& Driver;
@@ -67,9 +59,6 @@ bool THeadlessDriver::PeekMessage(TMessage& message) {
 
 void THeadlessDriver::ShowError(const std::string& message) {
     Errors.push_back(message);
-    if (OnError) {
-        OnError(message);
-    }
 }
 
 void THeadlessDriver::KeyDown(std::uint16_t key) {
@@ -84,7 +73,4 @@ void THeadlessDriver::KeyUp(std::uint16_t key) {
 
 void THeadlessDriver::LogSound(const TSoundEvent& event) {
     SoundLog.push_back(event);
-    if (OnSound) {
-        OnSound(event);
-    }
 }

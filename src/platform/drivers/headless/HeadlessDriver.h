@@ -6,7 +6,6 @@
 #include "platform/Driver.h"
 
 #include <deque>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,8 +21,6 @@ public:
     void PresentIfChanged() override {}
 
     TSurface* VisibleSurface() const { return Visible; }
-    // Called after every Flip with the surface now visible.
-    std::function<void(const TSurface&)> OnPresent;
     std::size_t PresentCount = 0;
     std::size_t PaletteChanges = 0;
     // The mode before the game sets one; RestoreMode returns to it.
@@ -42,7 +39,7 @@ constexpr std::size_t AnySoundBuffer = static_cast<std::size_t>(-1);
 // One Play or Stop call on a sound buffer.
 struct TSoundEvent {
     std::string FileName;
-    enum class TAction { Play, Loop, Stop } Action = TAction::Play;
+    TSoundCall Action = TSoundCall::Play;
     std::uint32_t Clock = 0;
     // Index of the buffer's sound in THeadlessDriver::LoadedSounds.
     std::size_t Buffer = AnySoundBuffer;
@@ -96,8 +93,6 @@ public:
     void SetSeed(std::uint32_t seed) { Seed = seed; }
     THeadlessDisplay& HeadlessScreen() { return HeadlessDisplay; }
 
-    std::function<void(const std::string&)> OnError;
-    std::function<void(const TSoundEvent&)> OnSound;
     std::vector<std::string> Errors;
     std::vector<TSoundEvent> SoundLog;
     std::vector<TLoadedSound> LoadedSounds;

@@ -80,7 +80,7 @@ public:
     void Apply(const TSoundEvent& event) {
         const std::size_t index = Find(event);
         TChannel& channel = Channels[index];
-        if (event.Action == TSoundEvent::TAction::Stop) {
+        if (event.Action == TSoundCall::Stop) {
             channel.Playing = false;
             return;
         }
@@ -90,7 +90,7 @@ public:
         }
         // An empty sound plays nothing, as on the SDL device.
         channel.Playing = sound.Full > 0;
-        channel.Looping = event.Action == TSoundEvent::TAction::Loop;
+        channel.Looping = event.Action == TSoundCall::Loop;
         channel.Position = 0;
     }
 

@@ -1,7 +1,7 @@
 #include "platform/drivers/headless/HeadlessRig.h"
 
 THeadlessRig::THeadlessRig()
-    : Made(std::make_unique<TApplication>(Driver)), Previous(Application), App(*Made) {
+    : Made(std::make_unique<TApplication>(Tap)), Previous(Application), App(*Made) {
     Application = &App;
 }
 

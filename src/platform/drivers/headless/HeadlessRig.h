@@ -1,9 +1,11 @@
 #pragma once
 // The application on the headless driver, as the tests, the simulator and the benchmarks
-// run it: it stands as the global Application while it lives, and each step of the loop
-// comes after the virtual clock has moved on.
+// run it: it stands as the global Application while it lives, each step of the loop comes
+// after the virtual clock has moved on, and whatever watches the game listens at the tap in
+// front of the driver, as it does in the real game.
 
 #include "platform/Application.h"
+#include "platform/DriverTap.h"
 #include "platform/drivers/headless/HeadlessDriver.h"
 
 #include <cstdint>
@@ -22,6 +24,7 @@ public:
     bool Step(std::uint32_t ms = 1);
 
     THeadlessDriver Driver;
+    TDriverTap Tap{Driver};
 
 private:
     std::unique_ptr<TApplication> Made;
