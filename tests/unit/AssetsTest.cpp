@@ -155,9 +155,10 @@ TEST(Assets, IndexZeroIsTransparencyOnly) {
     }
 }
 
-// A desktop icon at every size, and nothing in the file that changes from build to build.
+// An icon at every size, the web app's too, and nothing in the file that changes from build
+// to build.
 TEST(Assets, IconsArePngsOfTheirSizeWithOnlyImageChunks) {
-    for (const int size : {16, 32, 48, 64, 128, 256}) {
+    for (const int size : {16, 32, 48, 64, 128, 192, 256, 512}) {
         const std::string name = std::to_string(size) + "x" + std::to_string(size);
         const std::vector<std::uint8_t> b =
             ReadAll(std::string(BRENOL_DATA_DIR) + "/icons/" + name + "/brenol.png");

@@ -30,7 +30,7 @@ TCanvas DrawIcon(const TPalette& palette) {
 }
 
 void WriteIcons(const std::filesystem::path& folder, const TCanvas& icon, const TPalette& palette) {
-    for (const int size : {16, 32, 48, 64, 128, 256}) {
+    for (const int size : {16, 32, 48, 64, 128, 192, 256, 512}) {
         TPngPicture picture;
         picture.Width = picture.Height = size;
         picture.Alpha = true;

@@ -8,6 +8,6 @@
 
 TCanvas DrawIcon(const TPalette& palette);
 
-// The icon at every size desktops ask for, as folder/NxN/brenol.png, scaled by whole pixels
-// with no smoothing.
+// The icon at every size desktops and web pages ask for, as folder/NxN/brenol.png, scaled by
+// whole pixels with no smoothing.
 void WriteIcons(const std::filesystem::path& folder, const TCanvas& icon, const TPalette& palette);
