@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "app/uBrenol.h"
 #include "platform/Application.h"
 
 #include <emscripten.h>
@@ -38,4 +39,26 @@ int RunGame(std::unique_ptr<TGame> game) {
     playing->App().ShowMainForm();
     emscripten_set_main_loop_arg(WebStep, playing, 0, 1);
     return ExitPlayed;
+}
+
+// The page asks which phase the game stands in, to name only the keys that do something
+// there and to show the touch controls that do: 0 none (also before the form is made and
+// after it is gone), 1 intro, 2 waiting, 3 play, 4 over.
+extern "C" EMSCRIPTEN_KEEPALIVE int BrenolPhase() {
+    if (Application == nullptr || Form1 == nullptr) {
+        return 0;
+    }
+    switch (Form1->Phase()) {
+    case TGamePhase::None:
+        return 0;
+    case TGamePhase::Intro:
+        return 1;
+    case TGamePhase::Waiting:
+        return 2;
+    case TGamePhase::Play:
+        return 3;
+    case TGamePhase::GameOver:
+        return 4;
+    }
+    return 0;
 }
