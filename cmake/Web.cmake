@@ -3,8 +3,8 @@
 #
 # The pictures and sounds are a native build's: the web build cannot run tools/assets.
 set(BRENOL_WEB_DATA "${CMAKE_SOURCE_DIR}/build" CACHE PATH
-    "A native build folder whose Images/ and Sounds/ go into brenol.data")
-foreach(folder Images Sounds)
+    "A native build folder whose Images/ and Sounds/ go into brenol.data, and icons/ beside")
+foreach(folder Images Sounds icons/512x512)
   if(NOT IS_DIRECTORY "${BRENOL_WEB_DATA}/${folder}")
     message(FATAL_ERROR
       "BRENOL_WEB_DATA (${BRENOL_WEB_DATA}) has no ${folder}/ folder. Point it at a native "
@@ -36,7 +36,10 @@ target_link_options(brenol PRIVATE
 )
 
 # The site: our page and what it loads, nothing else, so the folder can be copied as it is.
-set(brenol_web_page "${CMAKE_SOURCE_DIR}/web/index.html")
+set(brenol_web_page "")
+foreach(name index.html touch.js sw.js brenol.webmanifest)
+  list(APPEND brenol_web_page "${CMAKE_SOURCE_DIR}/web/${name}")
+endforeach()
 set(brenol_site_files "")
 foreach(file IN LISTS brenol_web_page)
   get_filename_component(name "${file}" NAME)
@@ -44,6 +47,16 @@ foreach(file IN LISTS brenol_web_page)
 endforeach()
 list(APPEND brenol_site_files
   "${BRENOL_SITE_DIR}/brenol.js" "${BRENOL_SITE_DIR}/brenol.wasm" "${BRENOL_SITE_DIR}/brenol.data")
+# The favicon and the web app's icons, the desktop's own, drawn with the pictures.
+set(brenol_web_icons "")
+set(brenol_copy_icons "")
+foreach(size 32 192 512)
+  set(icon "${BRENOL_WEB_DATA}/icons/${size}x${size}/brenol.png")
+  list(APPEND brenol_web_icons "${icon}")
+  list(APPEND brenol_site_files "${BRENOL_SITE_DIR}/icon-${size}.png")
+  list(APPEND brenol_copy_icons COMMAND ${CMAKE_COMMAND} -E copy "${icon}"
+       "${BRENOL_SITE_DIR}/icon-${size}.png")
+endforeach()
 add_custom_command(
   OUTPUT ${brenol_site_files}
   # Made afresh, so that a file gone from web/ is gone from the site too.
@@ -53,7 +66,9 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy
           "$<TARGET_FILE_DIR:brenol>/brenol.js" "$<TARGET_FILE_DIR:brenol>/brenol.wasm"
           "$<TARGET_FILE_DIR:brenol>/brenol.data" "${BRENOL_SITE_DIR}/"
-  DEPENDS brenol ${brenol_web_page}
+  ${brenol_copy_icons}
+  COMMAND ${CMAKE_COMMAND} "-DSITE=${BRENOL_SITE_DIR}" -P "${CMAKE_SOURCE_DIR}/cmake/WebSite.cmake"
+  DEPENDS brenol ${brenol_web_page} ${brenol_web_icons} "${CMAKE_SOURCE_DIR}/cmake/WebSite.cmake"
   COMMENT "Assembling the web site in ${BRENOL_SITE_DIR}")
 add_custom_target(brenol-site ALL DEPENDS ${brenol_site_files})
 set_property(TARGET brenol APPEND PROPERTY ADDITIONAL_CLEAN_FILES

@@ -264,7 +264,8 @@ class MissingFile(PageTest):
         with open(os.path.join(SITE, "index.html")) as f:
             page = f.read()
         hook = "<script>Module.onRuntimeInitialized = () => FS.unlink('/Images/Muha1.bmp');</script>\n"
-        marker = '<script src="brenol.js"'
+        # The page loads the game's code once its own scripts have run.
+        marker = "</body>"
         self.assertIn(marker, page)
         with open(os.path.join(folder, "index.html"), "w") as f:
             f.write(page.replace(marker, hook + marker, 1))

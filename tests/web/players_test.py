@@ -1,0 +1,322 @@
+"""The web build's page for players away from a desktop keyboard: a phone's touch screen, a
+game pad, a start that cannot go on, and a second visit without a network.
+
+    BRENOL_WEB_SITE=build-web/site BRENOL_SIM=build/brenol-sim BRENOL_DATA=build \\
+        /usr/bin/python3 tests/web/players_test.py [TestCase ...]
+
+Exits with 77 (skipped) when the site has not been built.
+"""
+
+import os
+import shutil
+import sys
+import tempfile
+import time
+import unittest
+
+# No __pycache__ in the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+import page_test  # noqa: E402
+from page_test import HUD_ROWS, PageTest, centroid_x, rows  # noqa: E402
+
+# The game's phases as the page reads them.
+WAITING, PLAY = 2, 3
+
+# A record of the keyboard events the page's window receives, SDL's listener among them.
+RECORD_KEYS = """
+    window.keysSeen = [];
+    for (const type of ['keydown', 'keyup']) {
+        addEventListener(type, e => keysSeen.push([type, e.code, e.keyCode, e.ctrlKey]));
+    }
+    1"""
+
+
+def copy_site(without=()):
+    """A folder with the site's files but those named, for a start that misses them."""
+    folder = tempfile.mkdtemp(prefix="brenol-web-site-")
+    for name in os.listdir(page_test.SITE):
+        if name not in without:
+            os.symlink(os.path.join(page_test.SITE, name), os.path.join(folder, name))
+    return folder
+
+
+class Touch(PageTest):
+    """A phone held upright: 390x844 CSS pixels, three device pixels each, a touch screen."""
+
+    WIDTH, HEIGHT = 390, 844
+
+    def setUp(self):
+        self.page.send(
+            "Emulation.setDeviceMetricsOverride",
+            {"width": self.WIDTH, "height": self.HEIGHT, "deviceScaleFactor": 3, "mobile": True},
+        )
+        self.page.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+
+    def centre(self, selector, dx=0.0, dy=0.0):
+        """A point of an element, from its centre by shares of its width and height."""
+        return self.page.evaluate(
+            f"""(() => {{
+                const r = document.querySelector({selector!r}).getBoundingClientRect();
+                return {{x: r.x + r.width * ({0.5 + dx}), y: r.y + r.height * ({0.5 + dy})}};
+            }})()"""
+        )
+
+    def touch(self, kind, *points):
+        self.page.send(
+            "Input.dispatchTouchEvent",
+            {"type": kind, "touchPoints": [{"x": p["x"], "y": p["y"], "id": i} for i, p in points]},
+        )
+
+    def bird_x(self):
+        """Where the bird is, as a share of the picture's width."""
+        rect = self.page.evaluate(page_test.CANVAS_RECT)
+        image = cdp.decode_png(self.page.screenshot(clip=rect))
+        x = centroid_x(image, self.reference.bird_colours)
+        self.assertIsNotNone(x, "no bird on the screen")
+        return x / image.width
+
+    def phase(self):
+        return self.page.evaluate("Module._BrenolPhase()")
+
+    def test_a_tap_starts_the_level_and_the_pad_steers(self):
+        self.open()
+        layout = self.page.evaluate(
+            """(() => {
+                const shown = [...document.querySelectorAll('[aria-label]')]
+                    .filter(e => e.getClientRects().length > 0).map(e => e.getAttribute('aria-label'));
+                const r = canvas.getBoundingClientRect();
+                const root = document.documentElement;
+                return {shown, canvas: [r.x, r.y, r.width, r.height], keys: !document.getElementById('keys').hidden,
+                        scroll: [root.scrollWidth, root.scrollHeight],
+                        touchAction: getComputedStyle(document.getElementById('pad')).touchAction};
+            })()"""
+        )
+        for label in ("Up", "Down", "Left", "Right", "Catch"):
+            self.assertIn(label, layout["shown"])
+        # The picture as wide as the screen, in it, with nothing wider than it.
+        x, y, w, h = layout["canvas"]
+        self.assertAlmostEqual(w, self.WIDTH, delta=1)
+        self.assertAlmostEqual(w / h, 640 / 480, places=2)
+        self.assertTrue(x >= 0 and x + w <= self.WIDTH and y >= 0 and y + h <= self.HEIGHT, layout)
+        self.assertEqual(layout["scroll"], [self.WIDTH, self.HEIGHT])
+        self.assertFalse(layout["keys"], "a key line on a touch screen")
+        self.assertEqual(layout["touchAction"], "none")
+
+        self.page.wait_for(f"Module._BrenolPhase() === {WAITING}")
+        self.page.wait_for("!document.getElementById('start').hidden", timeout=5)
+        start = self.centre("#start")
+        self.touch("touchStart", (0, start))
+        self.touch("touchEnd")
+        self.page.wait_for(f"Module._BrenolPhase() === {PLAY}", timeout=5)
+        self.page.wait_for("document.getElementById('start').hidden", timeout=5)
+        # The tap was a gesture: the sound is on.
+        self.page.wait_for("Module.SDL2.audioContext.state === 'running'", timeout=5)
+
+        time.sleep(0.3)
+        before = self.bird_x()
+        right = self.centre("#pad", dx=0.4)
+        self.touch("touchStart", (0, right))
+        time.sleep(1.0)
+        self.touch("touchEnd")
+        after = self.bird_x()
+        self.assertGreater(after - before, 0.03, "a held touch on the pad's right did not move the bird right")
+        self.assertEqual(self.page.evaluate("[scrollX, scrollY, visualViewport.scale]"), [0, 0, 1])
+        self.assert_no_script_errors()
+
+    def test_fingers_hold_keys_together_and_let_go_of_their_own(self):
+        self.open()
+        self.page.evaluate(RECORD_KEYS)
+        upper_right = self.centre("#pad", dx=0.3, dy=-0.3)
+        catch = self.centre("#catch")
+        # A thumb on the pad's diagonal, then a second finger on Catch, then the thumb lifts.
+        self.touch("touchStart", (0, upper_right))
+        self.touch("touchStart", (0, upper_right), (1, catch))
+        self.touch("touchEnd", (1, catch))
+        self.touch("touchEnd")
+        seen = self.page.evaluate("keysSeen")
+        self.assertEqual(
+            seen,
+            [
+                ["keydown", "ArrowUp", 38, False],
+                ["keydown", "ArrowRight", 39, False],
+                ["keydown", "ControlLeft", 17, True],
+                ["keyup", "ControlLeft", 17, False],
+                ["keyup", "ArrowUp", 38, False],
+                ["keyup", "ArrowRight", 39, False],
+            ],
+        )
+
+    def test_the_picture_fills_a_phone_on_its_side(self):
+        self.page.send(
+            "Emulation.setDeviceMetricsOverride",
+            {"width": self.HEIGHT, "height": self.WIDTH, "deviceScaleFactor": 3, "mobile": True,
+             "screenOrientation": {"type": "landscapePrimary", "angle": 90}},
+        )
+        self.open()
+        x, y, w, h = self.page.evaluate(page_test.CANVAS_RECT)
+        self.assertAlmostEqual(h, self.WIDTH, delta=1)
+        self.assertTrue(x >= 0 and x + w <= self.HEIGHT, (x, w))
+        # The pad and the catch button beside the picture, not over it.
+        pad = self.page.evaluate("document.getElementById('pad').getBoundingClientRect().right")
+        catch = self.page.evaluate("document.getElementById('catch').getBoundingClientRect().left")
+        self.assertLessEqual(pad, x + 1)
+        self.assertGreaterEqual(catch, x + w - 1)
+
+
+class Desktop(PageTest):
+    """A window without a touch screen: no touch controls, and a key line that tells what
+    the keys do where the game is."""
+
+    def test_no_touch_controls_and_the_key_line_follows_the_game(self):
+        self.open()
+        hidden = self.page.evaluate(
+            "['pad', 'catch', 'start'].every(id => document.getElementById(id).getClientRects().length === 0)"
+        )
+        self.assertTrue(hidden, "touch controls without a touch screen")
+        keys = "document.getElementById('keys').textContent"
+        self.page.wait_for(f"{keys} === 'Space starts the level · Alt+Enter full screen'", timeout=5)
+        self.start_play()
+        self.page.wait_for(f"{keys} === 'Arrows fly · Ctrl catches · Escape ends · Alt+Enter full screen'", timeout=5)
+        self.page.tap("Escape")
+        self.page.wait_for("!document.getElementById('ended').hidden", timeout=5)
+        self.assertTrue(self.page.evaluate("document.getElementById('keys').hidden"), "a key line on the end page")
+
+    def test_mute_silences_the_game_and_is_kept(self):
+        self.open()
+        self.start_play()
+        gain = "Module.SDL2.audio.scriptProcessorNode && muteGain.gain.value"
+        self.assertEqual(self.page.wait_for(f"({gain}) === 1 && 'on'"), "on")
+        self.page.evaluate("document.getElementById('mute').click()")
+        self.assertEqual(self.page.evaluate(gain), 0)
+        self.assertEqual(self.page.evaluate("document.getElementById('mute').getAttribute('aria-pressed')"), "true")
+        self.page.evaluate("location.reload()")
+        self.page.wait_for("Module.calledRun === true", timeout=20)
+        self.page.wait_for(f"({gain}) === 0", timeout=5)
+        self.page.evaluate("document.getElementById('mute').click()")
+        self.assertEqual(self.page.evaluate(gain), 1)
+
+    def test_the_page_says_paused_while_hidden(self):
+        self.open()
+        self.wait_for_title()
+        paused = "!document.getElementById('paused').hidden"
+        # As another tab in front would: the page's document says it is hidden.
+        for hidden in (True, False):
+            self.page.evaluate(
+                f"Object.defineProperty(document, 'hidden', {{value: {str(hidden).lower()}, configurable: true}});"
+                "document.dispatchEvent(new Event('visibilitychange')); 1"
+            )
+            self.assertEqual(self.page.evaluate(paused), hidden)
+
+
+# A stand-in standard pad, set before the page loads: pressPad(i) and liftPad(i) press
+# and lift its button i.
+FAKE_PAD = """
+(() => {
+    const buttons = Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}));
+    const pad = {id: 'Stand-in pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
+                 axes: [0, 0, 0, 0], buttons, timestamp: 0};
+    navigator.getGamepads = () => [pad, null, null, null];
+    window.pressPad = (i) => { buttons[i] = {pressed: true, touched: true, value: 1}; pad.timestamp++; };
+    window.liftPad = (i) => { buttons[i] = {pressed: false, touched: false, value: 0}; pad.timestamp++; };
+})();
+"""
+
+
+class Pad(PageTest):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.page.send("Page.enable")
+        cls.page.send("Page.addScriptToEvaluateOnNewDocument", {"source": FAKE_PAD})
+
+    def press(self, button):
+        self.page.evaluate(f"pressPad({button})")
+        time.sleep(0.2)
+        self.page.evaluate(f"liftPad({button})")
+
+    def test_a_pad_asks_for_a_key_for_the_sound_and_plays_again(self):
+        self.open()
+        self.wait_for_title()
+        # Headless chromium takes no pad press for a gesture: the page says what does.
+        self.press(0)
+        hint = self.page.wait_for(
+            "!document.getElementById('sound-hint').hidden && document.getElementById('sound-hint').innerText",
+            timeout=5,
+        )
+        self.assertEqual(hint.lower(), "press a key or tap to turn the sound on.")
+        self.page.tap("ArrowLeft")
+        self.page.wait_for("document.getElementById('sound-hint').hidden", timeout=5)
+
+        self.start_play()
+        self.page.tap("Escape")
+        self.page.wait_for("!document.getElementById('ended').hidden", timeout=5)
+        self.page.evaluate("window.beforeReload = true")
+        self.press(9)  # Start
+        self.page.wait_for("typeof beforeReload === 'undefined' && Module.calledRun === true", timeout=20)
+        self.wait_for_title()
+        self.assert_no_script_errors()
+
+
+class BrokenStart(PageTest):
+    """A start that cannot go on says why and what to do, and never just "Loading…"."""
+
+    def assert_says(self, *words, retry, settle=True):
+        """settle: look again 5 s on, when nothing may be loading any more."""
+        self.page.wait_for("!document.getElementById('failure').hidden", timeout=10)
+        if settle:
+            time.sleep(5)
+        text = self.page.evaluate("document.body.innerText")
+        for word in words:
+            self.assertIn(word, text.lower())
+        for wrong in ("loading", "ended", "emscripten", "assertions", "aborted"):
+            self.assertNotIn(wrong, text.lower())
+        self.assertEqual(self.page.evaluate("!document.getElementById('retry').hidden"), retry)
+
+    def test_opened_as_a_file(self):
+        self.page.navigate("file://" + os.path.abspath(os.path.join(page_test.SITE, "index.html")))
+        self.assert_says("open it through a web server", "tools/web serves it", retry=False)
+
+    def test_a_missing_file_is_named_and_can_be_fetched_again(self):
+        for name in ("brenol.data", "brenol.wasm", "brenol.js"):
+            with self.subTest(missing=name):
+                folder = copy_site(without={name})
+                self.addCleanup(shutil.rmtree, folder, True)
+                with cdp.serve(folder) as site:
+                    self.page.navigate(site.url)
+                    self.assert_says(name, "not on the server", "try again", retry=True,
+                                     settle=name == "brenol.data")
+                    # Back in place, the button starts the game.
+                    os.symlink(os.path.join(page_test.SITE, name), os.path.join(folder, name))
+                    self.page.evaluate("document.getElementById('retry').click()")
+                    self.page.wait_for("Module.calledRun === true", timeout=20)
+                    self.wait_for_title()
+
+
+class Offline(PageTest):
+    def test_a_second_visit_plays_without_the_network(self):
+        self.open()
+        self.page.wait_for("navigator.serviceWorker.controller !== null", timeout=20)
+        caches = self.page.evaluate("caches.keys()", await_promise=True)
+        self.assertEqual(len([c for c in caches if c.startswith("brenol-")]), 1, caches)
+        self.page.send("Network.enable")
+        self.page.send(
+            "Network.emulateNetworkConditions",
+            {"offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1},
+        )
+        try:
+            asked = len(self.site.requests)
+            self.page.evaluate("location.reload()")
+            self.page.wait_for("Module.calledRun === true", timeout=20)
+            play = self.start_play()
+            self.assertEqual(rows(play, 0, HUD_ROWS), rows(self.reference.play, 0, HUD_ROWS))
+            self.assertEqual(self.site.requests[asked:], [], "the second visit went to the server")
+        finally:
+            self.page.send("Network.emulateNetworkConditions",
+                           {"offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        self.assert_no_script_errors()
+
+
+if __name__ == "__main__":
+    page_test.main()
