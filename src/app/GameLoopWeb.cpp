@@ -42,11 +42,11 @@ int RunGame(std::unique_ptr<TGame> game) {
 }
 
 // The page asks which phase the game stands in, to name only the keys that do something
-// there and to show the touch controls that do: 0 none (also before the form is made and
-// after it is gone), 1 intro, 2 waiting, 3 play, 4 over.
+// there and to show the touch controls that do: 0 none, 1 intro, 2 waiting, 3 play, 4 over;
+// -1 before the game is made and after it is gone.
 extern "C" EMSCRIPTEN_KEEPALIVE int BrenolPhase() {
     if (Application == nullptr || Form1 == nullptr) {
-        return 0;
+        return -1;
     }
     switch (Form1->Phase()) {
     case TGamePhase::None:

@@ -183,6 +183,25 @@ class Desktop(PageTest):
         self.page.wait_for("!document.getElementById('ended').hidden", timeout=5)
         self.assertTrue(self.page.evaluate("document.getElementById('keys').hidden"), "a key line on the end page")
 
+    def test_escape_in_full_screen_ends_the_game_and_the_full_screen(self):
+        self.open()
+        self.start_play()
+        self.page.evaluate("document.getElementById('fullscreen').click()")
+        self.page.wait_for("!!document.fullscreenElement", timeout=5)
+        # The page takes Escape from the browser once full screen has come: a moment later.
+        time.sleep(0.5)
+        self.page.tap("Escape")
+        self.page.wait_for("!document.getElementById('ended').hidden && !document.fullscreenElement", timeout=5)
+
+    def test_the_page_is_an_app_a_browser_installs(self):
+        self.open()
+        self.page.wait_for("navigator.serviceWorker.controller !== null", timeout=20)
+        manifest = self.page.send("Page.getAppManifest")
+        self.assertEqual(manifest.get("errors"), [], manifest)
+        self.assertEqual(self.page.send("Page.getInstallabilityErrors")["installabilityErrors"], [])
+        icon = self.page.evaluate("fetch('icon-32.png').then(r => r.status)", await_promise=True)
+        self.assertEqual(icon, 200)
+
     def test_mute_silences_the_game_and_is_kept(self):
         self.open()
         self.start_play()
@@ -191,7 +210,7 @@ class Desktop(PageTest):
         self.page.evaluate("document.getElementById('mute').click()")
         self.assertEqual(self.page.evaluate(gain), 0)
         self.assertEqual(self.page.evaluate("document.getElementById('mute').getAttribute('aria-pressed')"), "true")
-        self.page.evaluate("location.reload()")
+        self.page.navigate(self.site.url)
         self.page.wait_for("Module.calledRun === true", timeout=20)
         self.page.wait_for(f"({gain}) === 0", timeout=5)
         self.page.evaluate("document.getElementById('mute').click()")
@@ -307,7 +326,7 @@ class Offline(PageTest):
         )
         try:
             asked = len(self.site.requests)
-            self.page.evaluate("location.reload()")
+            self.page.navigate(self.site.url)
             self.page.wait_for("Module.calledRun === true", timeout=20)
             play = self.start_play()
             self.assertEqual(rows(play, 0, HUD_ROWS), rows(self.reference.play, 0, HUD_ROWS))
