@@ -1,12 +1,12 @@
 #include "app/Game.h"
 
+#include "app/Console.h"
+#include "app/GameFolder.h"
 #include "app/GameLoop.h"
 #include "app/uBrenol.h"
 #include "platform/Application.h"
 #include "platform/Errors.h"
 #include "platform/drivers/sdl/SdlDriver.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -32,7 +32,7 @@ std::unique_ptr<TSdlDriver> StartDriver(const TGameOptions& options) {
     try {
         return std::make_unique<TSdlDriver>(settings);
     } catch (const EPlatformError& error) {
-        std::fprintf(stderr, "brenol: %s\n", error.what());
+        ReportStartError(error.what());
         return nullptr;
     }
 }
@@ -54,6 +54,7 @@ int TGame::Start(const TGameOptions& options) {
     if (!Journal.Open(options)) {
         return ExitCannotStart;
     }
+    EnterGameFolder();
     Driver = StartDriver(options);
     if (!Driver) {
         return ExitCannotStart;

@@ -1,11 +1,12 @@
 #include "app/GameJournal.h"
 
+#include "app/Console.h"
 #include "platform/DriverTap.h"
+#include "platform/FileNames.h"
 #include "trace/GameTrace.h"
 #include "trace/Journal.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -27,12 +28,14 @@ bool OpenForWriting(const std::string& name, const char* what,
     if (name.empty()) {
         return true;
     }
-    file = std::make_unique<std::ofstream>(name, std::ios::trunc);
+    // Named in UTF-8 on every system, and written with '\n' line ends, which the simulator
+    // reads wherever the game was played.
+    file = std::make_unique<std::ofstream>(Utf8Path(name), std::ios::trunc | std::ios::binary);
     if (*file) {
         return true;
     }
-    std::fprintf(stderr, "brenol: cannot write %s %s: %s\n", what, name.c_str(),
-                 std::strerror(errno));
+    ReportStartError(std::string("cannot write ") + what + " " + name + ": " +
+                     std::strerror(errno));
     return false;
 }
 

@@ -1,16 +1,19 @@
 // Brenol: the game on the SDL driver.
 
 #include "app/CommandLine.h"
+#include "app/Console.h"
 #include "app/Game.h"
 #include "app/GameLoop.h"
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 int main(int argc, char** argv) {
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const std::vector<std::string> words = OpenConsole(argc, argv);
+    const std::vector<std::string_view> args(words.begin(), words.end());
     const TCommandLine line = ParseCommandLine(args);
     switch (line.Action) {
     case TCommandLine::TAction::Help:

@@ -1,23 +1,27 @@
 #include "platform/AlignedBytes.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <new>
+
+namespace {
+
+constexpr std::align_val_t Aligned{TAlignedBytes::Alignment};
+
+} // namespace
 
 TAlignedBytes::TAlignedBytes(std::size_t size) : Size(size) {
     if (size == 0) {
         return;
     }
-    // aligned_alloc wants a whole number of alignments.
+    // A whole number of alignments, all of them 0, so that a copy may run to the boundary.
     const std::size_t rounded = (size + Alignment - 1) / Alignment * Alignment;
-    void* memory = std::aligned_alloc(Alignment, rounded);
-    if (memory == nullptr) {
-        throw std::bad_alloc();
-    }
+    // C++'s aligned new rather than C's aligned_alloc, which Windows' C runtime lacks; it
+    // raises std::bad_alloc itself.
+    void* memory = ::operator new(rounded, Aligned);
     std::memset(memory, 0, rounded);
     Bytes.reset(static_cast<std::uint8_t*>(memory));
 }
 
 void TAlignedBytes::TFree::operator()(std::uint8_t* bytes) const {
-    std::free(bytes);
+    ::operator delete(bytes, Aligned);
 }

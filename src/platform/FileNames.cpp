@@ -1,7 +1,6 @@
 #include "platform/FileNames.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <system_error>
 
 namespace {
@@ -58,6 +57,16 @@ std::string PrintablePath(std::string_view path) {
     return out;
 }
 
+std::filesystem::path Utf8Path(std::string_view name) {
+    return std::filesystem::path(
+        std::u8string(reinterpret_cast<const char8_t*>(name.data()), name.size()));
+}
+
+std::string Utf8Text(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(reinterpret_cast<const char*>(text.data()), text.size());
+}
+
 std::string NativePath(std::string_view gameName) {
     std::string path(gameName);
     for (char& c : path) {
@@ -73,7 +82,7 @@ std::string FileErrorMessage(std::string_view what, std::string_view gameName,
     std::error_code ec;
     std::filesystem::path folder = std::filesystem::absolute(NativePath(gameName), ec);
     std::string looked =
-        ec ? std::string("the current directory") : PrintablePath(folder.parent_path().string());
+        ec ? std::string("the current directory") : PrintablePath(Utf8Text(folder.parent_path()));
     std::string message(what);
     message += " \"";
     message += PrintablePath(NativePath(gameName));

@@ -1,11 +1,17 @@
 #pragma once
 // The game names its files as "Images\Ozadje.bmp", relative to the current directory.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 // The game's file name with every '\' read as '/'.
 std::string NativePath(std::string_view gameName);
+
+// A path the game was given in UTF-8, as this system spells it (UTF-16 on Windows), and
+// back.
+std::filesystem::path Utf8Path(std::string_view name);
+std::string Utf8Text(const std::filesystem::path& path);
 
 // path as text a person can read: bytes that are not UTF-8, and control characters, are
 // kept as \xNN instead of being dropped or garbling the message.

@@ -2,8 +2,8 @@
 
 #include "platform/Errors.h"
 #include "platform/FileNames.h"
+#include "platform/OpenFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,8 +20,7 @@ std::string ErrorText(int error) {
 } // namespace
 
 TGameFile::TGameFile(std::string_view gameName) : GameName(gameName) {
-    // Non-blocking, so that opening a FIFO returns at once; a regular file ignores it.
-    Handle = ::open(NativePath(gameName).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    Handle = OpenForReading(NativePath(gameName));
     if (Handle < 0) {
         throw EFOpenError(FileErrorMessage("Cannot open file", gameName, ErrorText(errno)));
     }

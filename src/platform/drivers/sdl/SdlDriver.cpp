@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/Form.h"
+#include "platform/LocalTime.h"
 #include "platform/MessageText.h"
 #include "platform/VirtualKeys.h"
 #include "platform/drivers/sdl/SdlKeys.h"
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 struct TSdlDriver::TPendingEvent {
     SDL_Event Event{};
@@ -31,10 +33,23 @@ namespace {
 // The longest Sleep goes without pumping the window's events.
 constexpr Uint32 MaxSleepSlice = 10;
 
-#ifndef __EMSCRIPTEN__
-constexpr std::uint64_t NanosPerSecond = 1000000000;
 constexpr const char* NoDisplay = "no display: neither DISPLAY nor WAYLAND_DISPLAY names one "
                                   "(SDL_VIDEODRIVER picks a video driver by name)";
+
+// Whether SDL would show the window through an X or Wayland server, which only an
+// environment variable names. Windows' desktop and a web page's canvas are always there.
+bool ReachesDisplayServer() {
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string_view name = SDL_GetVideoDriver(i);
+        if (name == "x11" || name == "wayland") {
+            return true;
+        }
+    }
+    return false;
+}
+
+#ifndef __EMSCRIPTEN__
+constexpr std::uint64_t NanosPerSecond = 1000000000;
 // A few wake-ups at most: a late tick change is met by the next one.
 constexpr int MaxYieldSleeps = 4;
 
@@ -75,12 +90,9 @@ TSdlDriver::TSdlSession::TSdlSession() {
         return value != nullptr && *value != '\0';
     };
     const bool asked = set("SDL_VIDEODRIVER");
-#ifndef __EMSCRIPTEN__
-    // A web page always has its canvas.
-    if (!asked && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+    if (!asked && ReachesDisplayServer() && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
         throw EPlatformError(NoDisplay);
     }
-#endif
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         const std::string error = SDL_GetError();
         SDL_Quit();
@@ -151,8 +163,7 @@ std::uint32_t TSdlDriver::TimeOfDay() {
     using namespace std::chrono;
     const system_clock::time_point now = system_clock::now();
     const std::time_t seconds = system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&seconds, &local);
+    const std::tm local = LocalTime(seconds);
     const auto sinceEpoch = duration_cast<milliseconds>(now.time_since_epoch()).count();
     const auto millis = static_cast<std::uint32_t>(((sinceEpoch % 1000) + 1000) % 1000);
     const auto secondOfDay =

@@ -1,15 +1,19 @@
 #pragma once
-// Which GL renderer this machine has, asked in a child process started before SDL: the
-// answer decides between the two present paths, and a software rasterizer loaded to give it
-// (Mesa's llvmpipe holds some 60 MB) then never burdens the game itself. In a browser nothing
-// is asked: the page's one canvas would be taken by the window GL is asked on, and the
-// canvas's own pixels serve a page well.
+// Which GL renderer this machine has: the answer decides between the two present paths. On
+// Linux it is asked in a child process started before SDL, so that a software rasterizer
+// loaded to give it (Mesa's llvmpipe holds some 60 MB) never burdens the game itself; on
+// Windows, which has no fork, in the game's own process. In a browser nothing is asked: the
+// page's one canvas would be taken by the window GL is asked on, and the canvas's own pixels
+// serve a page well. One file a system: SdlGlProbeChild, SdlGlProbeWindows, SdlGlProbePage.
 
+#include <memory>
 #include <string>
-#include <sys/types.h>
 
 // GL_RENDERER of the current GL context; "" when it cannot be asked.
 std::string CurrentGlRenderer();
+// GL_RENDERER of a context on a hidden window of SDL's, which must have started its video;
+// "" when there is no GL.
+std::string AskGlOnHiddenWindow();
 
 class TSdlGlProbe {
 public:
@@ -25,9 +29,8 @@ public:
 
 private:
     std::string Answer;
-#ifndef __EMSCRIPTEN__
-    bool Answered = false;
-    pid_t Child = -1;
-    int Pipe = -1;
-#endif
+    // What asking takes on this system while the answer is awaited: on Linux the child
+    // and the pipe that brings its answer.
+    struct TAsking;
+    std::unique_ptr<TAsking> Asking;
 };

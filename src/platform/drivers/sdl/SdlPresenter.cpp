@@ -252,6 +252,10 @@ std::unique_ptr<TSdlPresenter> MakeTexturePresenter(SDL_Window* window, const TD
         }
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // OpenGL first, which SDL would put after Direct3D on Windows: the probe's answer is
+    // about GL. SDL_RENDER_DRIVER still has the last word, and SDL tries the others when GL
+    // fails.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "opengl", SDL_HINT_DEFAULT);
     TRendererPtr renderer(
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     if (!renderer) {

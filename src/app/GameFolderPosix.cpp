@@ -1,0 +1,3 @@
+#include "app/GameFolder.h"
+
+void EnterGameFolder() {}
