@@ -113,6 +113,10 @@ class TouchControls {
   }
 
   send(type, code) {
+    // The control that holds the key shows it held.
+    for (const control of document.querySelectorAll(`.touch[data-code="${code}"], .touch [data-code="${code}"]`)) {
+      control.classList.toggle("held", type === "keydown");
+    }
     const { key, keyCode } = TouchKeys[code];
     const ctrlKey = (this.holders.get("ControlLeft") || 0) > 0;
     window.dispatchEvent(new KeyboardEvent(type, {

@@ -336,6 +336,28 @@ class Offline(PageTest):
                            {"offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
         self.assert_no_script_errors()
 
+    def test_a_new_build_replaces_the_kept_one(self):
+        folder = copy_site(without={"sw.js"})
+        self.addCleanup(shutil.rmtree, folder, True)
+        with open(os.path.join(page_test.SITE, "sw.js")) as f:
+            worker = f.read()
+        kept = worker.split('const CACHE = "', 1)[1].split('"', 1)[0]
+        with open(os.path.join(folder, "sw.js"), "w") as f:
+            f.write(worker)
+        keys = "caches.keys().then(names => names.filter(n => n.startsWith('brenol-')))"
+        with cdp.serve(folder) as site:
+            self.page.navigate(site.url)
+            self.page.wait_for("navigator.serviceWorker.controller !== null", timeout=20)
+            self.assertEqual(self.page.evaluate(keys, await_promise=True), [kept])
+            # Another build: any file changed makes another name.
+            with open(os.path.join(folder, "sw.js"), "w") as f:
+                f.write(worker.replace(kept, kept + "-next"))
+            self.page.navigate(site.url)
+            deadline = time.monotonic() + 20
+            while self.page.evaluate(keys, await_promise=True) != [kept + "-next"]:
+                self.assertLess(time.monotonic(), deadline, "the new build's cache did not replace the old one")
+                time.sleep(0.2)
+
 
 if __name__ == "__main__":
     page_test.main()
