@@ -22,19 +22,6 @@ constexpr std::int64_t FrameBound = 100 * 34;
 // until waits at most 10 minutes of clock.
 constexpr std::int64_t PhaseBound = 600000;
 
-std::int64_t ParseInt(const std::string& word, std::int64_t min, std::int64_t max,
-                      std::string_view what) {
-    std::int64_t value = 0;
-    const char* end = word.data() + word.size();
-    const auto result = std::from_chars(word.data(), end, value);
-    if (result.ec != std::errc() || result.ptr != end || value < min || value > max) {
-        throw EScriptError(std::string(what) + " must be a whole number from " +
-                           std::to_string(min) + " to " + std::to_string(max) + ", not \"" + word +
-                           "\"");
-    }
-    return value;
-}
-
 std::int32_t ParseInt32(const std::string& word, std::string_view what) {
     return static_cast<std::int32_t>(ParseInt(word, std::numeric_limits<std::int32_t>::min(),
                                               std::numeric_limits<std::int32_t>::max(), what));
@@ -48,13 +35,6 @@ double ParseReal(const std::string& word, std::string_view what) {
         throw EScriptError(std::string(what) + " must be a number, not \"" + word + "\"");
     }
     return value;
-}
-
-void ExpectWords(const std::vector<std::string>& words, std::size_t min, std::size_t max,
-                 std::string_view usage) {
-    if (words.size() < min || words.size() > max) {
-        throw EScriptError("usage: " + std::string(usage));
-    }
 }
 
 bool ParseSwitch(const std::string& word, std::string_view usage) {
@@ -78,29 +58,6 @@ TPaletteEntries GreyPalette() {
 
 } // namespace
 
-std::vector<std::string> SplitLine(std::string_view line) {
-    const std::size_t hash = line.find('#');
-    if (hash != std::string_view::npos) {
-        line = line.substr(0, hash);
-    }
-    std::vector<std::string> words;
-    std::size_t at = 0;
-    while (at < line.size()) {
-        while (at < line.size() && (line[at] == ' ' || line[at] == '\t' || line[at] == '\r')) {
-            ++at;
-        }
-        std::size_t end = at;
-        while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r') {
-            ++end;
-        }
-        if (end > at) {
-            words.emplace_back(line.substr(at, end - at));
-        }
-        at = end;
-    }
-    return words;
-}
-
 TSimulator::TSimulator(std::ostream& trace, std::filesystem::path shotFolder)
     : Trace(trace, [this] { return Rig.Driver.Clock(); }), ShotFolder(std::move(shotFolder)),
       Autopilot(Rig.Driver) {
@@ -117,22 +74,17 @@ TSimulator::~TSimulator() {
 }
 
 int TSimulator::Run(std::istream& script, std::ostream& errors) {
-    std::string line;
-    std::int64_t number = 0;
-    while (std::getline(script, line)) {
-        ++number;
-        const std::vector<std::string> words = SplitLine(line);
-        if (words.empty()) {
-            continue;
-        }
+    TScriptReader reader(script);
+    TScriptLine line;
+    while (reader.Next(line)) {
         try {
-            if (!Execute(words)) {
+            if (!Execute(line.Words)) {
                 break;
             }
         } catch (const std::exception& error) {
             Trace.Writer().Flush();
-            errors << "brenol-sim: line " << number << ": " << words.front() << ": " << error.what()
-                   << '\n';
+            errors << "brenol-sim: line " << line.Number << ": " << line.Words.front() << ": "
+                   << error.what() << '\n';
             return 1;
         }
     }
@@ -153,34 +105,11 @@ void TSimulator::ThrowScreenFailure() {
 }
 
 bool TSimulator::Execute(const std::vector<std::string>& words) {
-    THeadlessDriver& Driver = Rig.Driver;
+    if (const std::optional<TRecordedCommand> recorded = ParseRecordedCommand(words)) {
+        return ExecuteRecorded(*recorded);
+    }
     const std::string& command = words.front();
-    if (command == "seed") {
-        ExpectWords(words, 2, 2, "seed N");
-        if (Started) {
-            throw EScriptError("the seed must be set before start");
-        }
-        Driver.SetSeed(static_cast<std::uint32_t>(
-            ParseInt(words[1], std::numeric_limits<std::int32_t>::min(),
-                     std::numeric_limits<std::uint32_t>::max(), "the seed")));
-    } else if (command == "clock") {
-        ExpectWords(words, 2, 2, "clock MS");
-        Driver.SetClock(static_cast<std::uint32_t>(ParseInt32(words[1], "the clock")));
-    } else if (command == "start") {
-        ExpectWords(words, 1, 1, "start");
-        Start();
-    } else if (command == "step" || command == "wait") {
-        ExpectWords(words, command == "step" ? 1 : 2, 2,
-                    command == "step" ? "step [N]" : "wait MS");
-        const std::int64_t count =
-            words.size() == 2
-                ? ParseInt(words[1], 0, std::numeric_limits<std::int32_t>::max(), "the count")
-                : 1;
-        for (std::int64_t i = 0; i < count && !Rig.App.Terminated() && !ScreenFailure; ++i) {
-            Step();
-        }
-        ThrowScreenFailure();
-    } else if (command == "frames") {
+    if (command == "frames") {
         ExpectWords(words, 2, 2, "frames N");
         RequireStarted(command);
         const std::int64_t count =
@@ -201,22 +130,6 @@ bool TSimulator::Execute(const std::vector<std::string>& words) {
         }
         StepUntil([&] { return Trace.Phase() == *phase; }, PhaseBound, "the phase " + words[1],
                   nullptr);
-    } else if (command == "key" || command == "release" || command == "tap") {
-        ExpectWords(words, 2, 2, command + " NAME");
-        const std::optional<std::uint16_t> key = ParseKey(words[1]);
-        if (!key) {
-            throw EScriptError("unknown key \"" + words[1] + "\"");
-        }
-        if (command != "release") {
-            Driver.KeyDown(*key);
-        }
-        if (command != "key") {
-            Driver.KeyUp(*key);
-        }
-    } else if (command == "close") {
-        // The window's close button, as a recorded game may have ended.
-        ExpectWords(words, 1, 1, "close");
-        Driver.PostClose();
     } else if (command == "set") {
         Set(words);
     } else if (command == "autopilot") {
@@ -237,12 +150,36 @@ bool TSimulator::Execute(const std::vector<std::string>& words) {
         TJson fields = StateFields(*Form);
         fields.Str("phase", PhaseName(Trace.Phase()));
         Trace.Writer().Write("state", Now(), fields);
-    } else if (command == "quit") {
-        ExpectWords(words, 1, 1, "quit");
-        return false;
     } else {
         throw EScriptError("unknown command");
     }
+    return true;
+}
+
+bool TSimulator::ExecuteRecorded(const TRecordedCommand& command) {
+    using TKind = TRecordedCommand::TKind;
+    switch (command.Kind) {
+    case TKind::Seed:
+        if (Started) {
+            throw EScriptError("the seed must be set before start");
+        }
+        break;
+    case TKind::Start:
+        Start();
+        break;
+    case TKind::Step:
+        for (std::int64_t i = 0; i < command.Value && !Rig.App.Terminated() && !ScreenFailure;
+             ++i) {
+            Step();
+        }
+        ThrowScreenFailure();
+        break;
+    case TKind::Quit:
+        return false;
+    default:
+        break;
+    }
+    GiveToDriver(command, Rig.Driver);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "trace/GameTrace.h"
 #include "trace/KeyNames.h"
 #include "trace/Phase.h"
+#include "trace/Script.h"
 
 #include "platform/drivers/headless/HeadlessRig.h"
 
@@ -17,18 +18,11 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class TForm1;
-
-// A script command that failed: the script stops and the simulator exits with 1.
-class EScriptError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 class TSimulator : private TDriverListener {
 public:
@@ -51,6 +45,8 @@ public:
     std::optional<std::uint32_t> StartClock() const { return StartedAt; }
 
 private:
+    // A command of the kind a recording holds; false for quit.
+    bool ExecuteRecorded(const TRecordedCommand& command);
     void Start();
     // One step of the loop after 1 ms, and what the autopilot makes of it.
     void Step();
@@ -80,6 +76,3 @@ private:
     std::int64_t StepBudget = -1;
     std::int64_t StepsTaken = 0;
 };
-
-// The words of a script line, with its comment dropped.
-std::vector<std::string> SplitLine(std::string_view line);

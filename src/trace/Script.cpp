@@ -1,0 +1,138 @@
+#include "trace/Script.h"
+
+#include "platform/drivers/headless/HeadlessDriver.h"
+#include "trace/KeyNames.h"
+
+#include <charconv>
+#include <limits>
+
+std::vector<std::string> SplitLine(std::string_view line) {
+    const std::size_t hash = line.find('#');
+    if (hash != std::string_view::npos) {
+        line = line.substr(0, hash);
+    }
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        while (at < line.size() && (line[at] == ' ' || line[at] == '\t' || line[at] == '\r')) {
+            ++at;
+        }
+        std::size_t end = at;
+        while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r') {
+            ++end;
+        }
+        if (end > at) {
+            words.emplace_back(line.substr(at, end - at));
+        }
+        at = end;
+    }
+    return words;
+}
+
+bool TScriptReader::Next(TScriptLine& line) {
+    std::string text;
+    while (std::getline(Script, text)) {
+        ++Number;
+        line.Words = SplitLine(text);
+        if (!line.Words.empty()) {
+            line.Number = Number;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::int64_t ParseInt(const std::string& word, std::int64_t min, std::int64_t max,
+                      std::string_view what) {
+    std::int64_t value = 0;
+    const char* end = word.data() + word.size();
+    const auto result = std::from_chars(word.data(), end, value);
+    if (result.ec != std::errc() || result.ptr != end || value < min || value > max) {
+        throw EScriptError(std::string(what) + " must be a whole number from " +
+                           std::to_string(min) + " to " + std::to_string(max) + ", not \"" + word +
+                           "\"");
+    }
+    return value;
+}
+
+void ExpectWords(const std::vector<std::string>& words, std::size_t min, std::size_t max,
+                 std::string_view usage) {
+    if (words.size() < min || words.size() > max) {
+        throw EScriptError("usage: " + std::string(usage));
+    }
+}
+
+std::optional<TRecordedCommand> ParseRecordedCommand(const std::vector<std::string>& words) {
+    using TKind = TRecordedCommand::TKind;
+    constexpr std::int64_t Int32Min = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t Int32Max = std::numeric_limits<std::int32_t>::max();
+    const std::string& command = words.front();
+    TRecordedCommand parsed;
+    if (command == "seed") {
+        ExpectWords(words, 2, 2, "seed N");
+        parsed.Kind = TKind::Seed;
+        parsed.Value =
+            ParseInt(words[1], Int32Min, std::numeric_limits<std::uint32_t>::max(), "the seed");
+    } else if (command == "clock") {
+        ExpectWords(words, 2, 2, "clock MS");
+        parsed.Kind = TKind::Clock;
+        parsed.Value = ParseInt(words[1], Int32Min, Int32Max, "the clock");
+    } else if (command == "start") {
+        ExpectWords(words, 1, 1, "start");
+        parsed.Kind = TKind::Start;
+    } else if (command == "step" || command == "wait") {
+        ExpectWords(words, command == "step" ? 1 : 2, 2,
+                    command == "step" ? "step [N]" : "wait MS");
+        parsed.Kind = TKind::Step;
+        parsed.Value = words.size() == 2 ? ParseInt(words[1], 0, Int32Max, "the count") : 1;
+    } else if (command == "key" || command == "release" || command == "tap") {
+        ExpectWords(words, 2, 2, command + " NAME");
+        const std::optional<std::uint16_t> key = ParseKey(words[1]);
+        if (!key) {
+            throw EScriptError("unknown key \"" + words[1] + "\"");
+        }
+        parsed.Kind = command == "key"   ? TKind::Key
+                      : command == "tap" ? TKind::Tap
+                                         : TKind::Release;
+        parsed.Key = *key;
+    } else if (command == "close") {
+        ExpectWords(words, 1, 1, "close");
+        parsed.Kind = TKind::Close;
+    } else if (command == "quit") {
+        ExpectWords(words, 1, 1, "quit");
+        parsed.Kind = TKind::Quit;
+    } else {
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+void GiveToDriver(const TRecordedCommand& command, THeadlessDriver& driver) {
+    using TKind = TRecordedCommand::TKind;
+    switch (command.Kind) {
+    case TKind::Seed:
+        driver.SetSeed(static_cast<std::uint32_t>(command.Value));
+        break;
+    case TKind::Clock:
+        driver.SetClock(static_cast<std::uint32_t>(command.Value));
+        break;
+    case TKind::Key:
+        driver.KeyDown(command.Key);
+        break;
+    case TKind::Release:
+        driver.KeyUp(command.Key);
+        break;
+    case TKind::Tap:
+        driver.KeyDown(command.Key);
+        driver.KeyUp(command.Key);
+        break;
+    case TKind::Close:
+        // The window's close button, as a recorded game may have ended.
+        driver.PostClose();
+        break;
+    case TKind::Start:
+    case TKind::Step:
+    case TKind::Quit:
+        break;
+    }
+}

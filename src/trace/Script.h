@@ -1,0 +1,67 @@
+#pragma once
+// The reading of a brenol-sim script, one command a line with '#' starting a comment, and of
+// the commands a recording is made of (trace/Journal.h writes them): the simulator and the
+// game's replay read a recording through this one reader.
+
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class THeadlessDriver;
+
+// A script command that failed, or one that cannot be read.
+class EScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The words of a script line, with its comment dropped.
+std::vector<std::string> SplitLine(std::string_view line);
+
+// A line with a command on it, and its number in the script (from 1).
+struct TScriptLine {
+    std::int64_t Number = 0;
+    std::vector<std::string> Words;
+};
+
+// The lines of a script that hold a command, in order.
+class TScriptReader {
+public:
+    explicit TScriptReader(std::istream& script) : Script(script) {}
+    // False at the script's end.
+    bool Next(TScriptLine& line);
+    // The number of the last line read, command or not.
+    std::int64_t LinesRead() const { return Number; }
+
+private:
+    std::istream& Script;
+    std::int64_t Number = 0;
+};
+
+// A whole number from min to max, else an EScriptError naming what.
+std::int64_t ParseInt(const std::string& word, std::int64_t min, std::int64_t max,
+                      std::string_view what);
+// The command's words, itself included, are from min to max, else "usage: ...".
+void ExpectWords(const std::vector<std::string>& words, std::size_t min, std::size_t max,
+                 std::string_view usage);
+
+// A command of the kind a recording holds: the game's seed, clock and keys, and its steps.
+struct TRecordedCommand {
+    enum class TKind { Seed, Clock, Start, Step, Key, Release, Tap, Close, Quit };
+    TKind Kind = TKind::Quit;
+    // The seed, the clock's reading, or the count of steps.
+    std::int64_t Value = 0;
+    std::uint16_t Key = 0;
+};
+
+// Nothing when the words are another command; an EScriptError when they are a recording's
+// command used wrongly.
+std::optional<TRecordedCommand> ParseRecordedCommand(const std::vector<std::string>& words);
+
+// A seed, clock, key or close command given to the driver that stands for the player; the
+// others are the caller's to carry out.
+void GiveToDriver(const TRecordedCommand& command, THeadlessDriver& driver);
