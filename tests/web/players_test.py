@@ -181,7 +181,7 @@ class Desktop(PageTest):
         self.page.wait_for(f"{keys} === 'Arrows fly · Ctrl catches · Escape ends · Alt+Enter full screen'", timeout=5)
         self.page.tap("Escape")
         self.page.wait_for("!document.getElementById('ended').hidden", timeout=5)
-        self.assertTrue(self.page.evaluate("document.getElementById('keys').hidden"), "a key line on the end page")
+        self.assertEqual(self.page.evaluate(f"{keys}.trim()"), "", "keys named on the end page")
 
     def test_escape_in_full_screen_ends_the_game_and_the_full_screen(self):
         self.open()
