@@ -5,7 +5,9 @@
 ; For every user of the machine (Program Files, the common Start menu and desktop), with an
 ; uninstaller that Windows lists and that takes away what was put there and nothing else.
 
-Unicode true
+; A 64-bit installer, for a 64-bit game: it runs where the game runs, and under Wine without
+; its 32-bit half.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 ManifestDPIAware true
