@@ -1,0 +1,73 @@
+# shellcheck shell=bash
+# Shared pieces of the Windows tests; sourced, not run, after tests/e2e/lib.sh. A script
+# calls wine_begin NAME "$0" "$@" first: with WINDOWS_BUILD (brenol.exe, Images/, Sounds/,
+# dist/) and NATIVE_BUILD (brenol-sim, Images/, Sounds/), it moves under a private 640x480
+# X server, starts a window manager there (without one Wine takes seconds to let a window
+# go) and makes a Wine prefix of its own in the scratch folder, gone when the script ends.
+
+# The exe is never a sanitizer build.
+e2e_sanitizers() { :; }
+
+wine_begin() {
+    local name=$1 script=$2
+    if [ "$#" -lt 4 ]; then
+        echo "usage: $script WINDOWS_BUILD NATIVE_BUILD" >&2
+        exit 2
+    fi
+    if [ ! -f "$3/brenol.exe" ]; then
+        echo "no $3/brenol.exe (tools/windows makes it): skipped"
+        exit 77
+    fi
+    shift 2
+    if [ -z "${DISPLAY:-}" ] || [ "${BRENOL_E2E_INNER:-}" != 1 ]; then
+        exec env BRENOL_E2E_INNER=1 BRENOL_XVFB_SCREEN=640x480x24 \
+            "$here/../e2e/run-under-xvfb.sh" "$script" "$@"
+    fi
+    # shellcheck disable=SC2034 # the scripts read it
+    build="$(cd "$1" && pwd)"
+    e2e_setup "$name"
+    # shellcheck disable=SC2034 # the scripts read it
+    native="$(cd "$2" && pwd)"
+    export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEARCH=win64
+    # No Mono or Gecko to install, and no menu entries in the user's own desktop.
+    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+    # Wine turns the command line from the locale's encoding into UTF-16.
+    export LC_ALL=C.UTF-8
+    trap wine_teardown EXIT
+    openbox >"$work/openbox.log" 2>&1 &
+    window_manager=$!
+    wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot could not make a prefix"
+}
+
+wine_teardown() {
+    local status=$?
+    wineserver -k 2>/dev/null || true
+    if [ -n "${window_manager:-}" ]; then
+        kill "$window_manager" 2>/dev/null || true
+        wait "$window_manager" 2>/dev/null || true
+    fi
+    # e2e_teardown keeps the scratch folder for a look when the script failed.
+    (exit "$status")
+    e2e_teardown
+}
+
+# The Windows path of a file here.
+windows_path() {
+    winepath -w "$1" 2>/dev/null
+}
+
+# Starts EXE under Wine in folder $1, its output into $game_log; the pid in $game. Further
+# arguments are NAME=VALUE settings for its environment, then after -- the exe and its own
+# arguments.
+start_wine_game() {
+    local dir=$1
+    shift
+    local -a settings=()
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do
+        settings+=("$1")
+        shift
+    done
+    [ $# -gt 0 ] && shift
+    (cd "$dir" && exec env "${settings[@]}" wine "$@") >"$game_log" 2>&1 &
+    game=$!
+}
