@@ -3,7 +3,7 @@
 # prefix nor the build folder is where the game ends up), checks the installed files,
 # then plays the installed launcher from / under Xvfb.
 #
-# Usage: check-install.sh BUILD_DIR WORK_DIR RUN_UNDER_XVFB [games SOURCE_DIR]
+# Usage: check-install.sh BUILD_DIR WORK_DIR RUN_UNDER_XVFB VERSION [games SOURCE_DIR]
 # With "games", a plain build of SOURCE_DIR in the Debian games layout is made in WORK_DIR
 # and installed instead: the launcher in games/, the data in share/games/brenol, and the
 # desktop integration still in share/.
@@ -12,7 +12,8 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 work=$2
 run_under_xvfb=$3
-layout=${4:-default}
+version=$4
+layout=${5:-default}
 here=$(cd "$(dirname "$0")" && pwd)
 
 fail() {
@@ -30,7 +31,7 @@ if [ "$layout" = games ]; then
     build=$work/build
     # A packager's plain build: no build type, no presets, no options but the layout; it
     # builds only the game and its data.
-    cmake -S "$5" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None \
+    cmake -S "$6" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None \
         -DCMAKE_INSTALL_BINDIR=$bindir -DCMAKE_INSTALL_DATADIR=$datadir \
         >"$work/configure.log" || { cat "$work/configure.log"; fail "configure"; }
     cmake --build "$build" >"$work/build.log" || { tail -n 30 "$work/build.log"; fail "build"; }
@@ -72,4 +73,5 @@ if [ "$layout" = games ]; then
     [ -z "$leftovers" ] || fail "share/games holds more than the game's data: $leftovers"
 fi
 
-"$run_under_xvfb" "$here/play-installed.sh" "$root/$bindir/brenol" "$work"
+BRENOL_XVFB_SCREEN=640x480x24 "$run_under_xvfb" "$here/play-installed.sh" "$root/$bindir/brenol" \
+    "$root/$datadir/brenol" "$version" "$work"

@@ -1,49 +1,34 @@
 #!/usr/bin/env bash
-# Starts the installed launcher from / on $DISPLAY, waits for the game's window, starts a
-# level with space and ends the game with Escape; it must exit with code 0.
-# Usage: play-installed.sh LAUNCHER WORK_DIR
+# Starts an installed launcher from / on $DISPLAY (640x480, so the picture is the screen),
+# as a player's menu would: --version prints VERSION, the level's title screen shows its
+# label, space starts play with the HUD, and Escape ends the game with exit code 0.
+# Usage: play-installed.sh LAUNCHER DATA_DIR VERSION WORK_DIR
+# DATA_DIR is the installed folder that holds Images/.
 set -euo pipefail
 
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source-path=SCRIPTDIR
+. "$here/../e2e/lib.sh"
 launcher=$1
-log=$2/game.log
+# shellcheck disable=SC2034 # lib.sh's intro_shown and play_shown read the pictures there
+build=$2
+version=$3
+work=$4
+game=""
+game_log=$work/game.log
+trap 'kill "$game" 2>/dev/null || true' EXIT
 
 cd /
 # The launcher hands its arguments to the game.
-version=$("$launcher" --version)
-[ "$version" = "brenol 1.0.0" ] || { echo "FAIL: the launcher's --version says '$version'" >&2; exit 1; }
-SDL_AUDIODRIVER=dummy "$launcher" >"$log" 2>&1 &
+said=$("$launcher" --version)
+[ "$said" = "brenol $version" ] || fail "the launcher's --version says '$said', not 'brenol $version'"
+SDL_AUDIODRIVER=dummy "$launcher" >"$game_log" 2>&1 &
 game=$!
-trap 'kill "$game" 2>/dev/null || true' EXIT
 
-fail() {
-    echo "FAIL: $*" >&2
-    echo "--- the game's output:" >&2
-    cat "$log" >&2 || true
-    exit 1
-}
-
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Brenol$' | head -n 1) \
-    || fail "no visible window named Brenol within 20 s"
-echo "window $window is up"
-
-press() {
-    xdotool keydown --window "$window" "$1" || xdotool keydown "$1"
-    sleep 0.1
-    xdotool keyup --window "$window" "$1" || xdotool keyup "$1"
-}
-# The intro waits for space; in play, Escape ends the game after its first frame.
-sleep 0.5
-press space
-sleep 1
-kill -0 "$game" 2>/dev/null || fail "the game ended before Escape"
-press Escape
-
-for _ in $(seq 100); do
-    kill -0 "$game" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$game" 2>/dev/null && fail "still running 10 s after Escape"
-status=0
-wait "$game" || status=$?
-[ "$status" -eq 0 ] || fail "exit code $status"
-echo "ok: the installed game started from / and ended on Escape with exit code 0"
+wait_for_window
+poll 15 intro_shown || fail "no level title on the screen within 15 s (see $work/intro.png)"
+xdotool key space
+poll 10 play_shown || fail "no HUD within 10 s after space (see $work/play.png)"
+xdotool key Escape
+expect_clean_exit 10
+echo "ok: the installed game started from /, showed its title and play, and ended on Escape"

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The Debian package on this machine, as a player gets it: dpkg -i installs it, the game's
+# desktop entry validates, /usr/games/brenol plays from / under Xvfb, and dpkg -r removes
+# every file it installed, leaving the machine as it was. A lock held from install to
+# removal keeps two runs on one machine apart.
+# Usage: check-deb-installed.sh DEB VERSION WORK_DIR
+set -euo pipefail
+
+deb=$1
+version=$2
+work=$3
+here=$(cd "$(dirname "$0")" && pwd)
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "SKIP: installing a package system-wide needs root"
+    exit 77
+fi
+[ -f "$deb" ] || fail "no $deb: install.debian-package makes it"
+rm -rf "$work"
+mkdir -p "$work"
+
+exec 9>/tmp/brenol-debian-installed.lock
+flock 9
+if dpkg-query -W -f='${Status}' brenol 2>/dev/null | grep -q 'ok installed'; then
+    echo "SKIP: brenol is installed on this machine already, and this test would remove it"
+    exit 77
+fi
+
+# dpkg, waiting while another apt or dpkg holds its lock (up to ten minutes).
+dpkg_waiting() {
+    local deadline=$((SECONDS + 600)) output status
+    while true; do
+        status=0
+        output=$(dpkg "$@" 2>&1) || status=$?
+        if [ "$status" -ne 0 ] && grep -q 'lock' <<<"$output" && [ "$SECONDS" -lt "$deadline" ]; then
+            sleep 2
+            continue
+        fi
+        [ -z "$output" ] || printf '%s\n' "$output"
+        return "$status"
+    done
+}
+
+# Which of the package's paths the machine has before: afterwards it must have those and
+# no others.
+mapfile -t paths < <(dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./|/|; s|/$||' | grep .)
+before=$(for p in "${paths[@]}"; do [ -e "$p" ] && echo "$p"; done || true)
+
+installed=0
+remove() {
+    [ "$installed" -eq 1 ] || return 0
+    installed=0
+    dpkg_waiting -r brenol >"$work/remove.log" || { cat "$work/remove.log"; fail "dpkg -r brenol"; }
+}
+trap remove EXIT
+
+installed=1
+dpkg_waiting -i "$deb" >"$work/install.log" || { cat "$work/install.log"; fail "dpkg -i $deb"; }
+
+id=io.github.brenol.Brenol
+entry=/usr/share/applications/$id.desktop
+"$here/quiet.sh" desktop-file-validate "$entry" || fail "desktop-file-validate $entry"
+[ "$(man -w brenol)" = /usr/share/man/man6/brenol.6.gz ] || fail "man -w brenol finds $(man -w brenol)"
+[ "$(/usr/games/brenol --version)" = "brenol $version" ] || fail "/usr/games/brenol --version says $(/usr/games/brenol --version)"
+BRENOL_XVFB_SCREEN=640x480x24 "$here/../e2e/run-under-xvfb.sh" "$here/play-installed.sh" \
+    /usr/games/brenol /usr/share/games/brenol "$version" "$work"
+
+remove
+trap - EXIT
+after=$(for p in "${paths[@]}"; do [ -e "$p" ] && echo "$p"; done || true)
+left=$(comm -13 <(sort <<<"$before") <(sort <<<"$after"))
+[ -z "$left" ] || fail "dpkg -r left behind: $left"
+dpkg-query -W -f='${Status}' brenol 2>/dev/null | grep -q 'ok installed' && fail "dpkg still lists brenol as installed"
+echo "ok: dpkg -i, the installed game, dpkg -r; the machine's ${#paths[@]} paths of the package as they were"

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The Debian package, made as tools/release makes it: the source tarball of this tree (its
+# committed files, with their uncommitted changes), unpacked into a fresh folder and built
+# there by dpkg-buildpackage without a network, its unit tests included. Then lintian on
+# the package and its .changes: no error and no warning, and every informational tag it
+# leaves listed in the README; and the files where Debian puts them.
+# Usage: check-deb.sh SOURCE_DIR WORK_DIR VERSION
+# WORK_DIR/brenol_VERSION_amd64.deb is left for install.debian-installed.
+set -euo pipefail
+
+source_dir=$1
+work=$2
+version=$3
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+if ! git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    echo "SKIP: $source_dir is not a git checkout, and the tarball is made by git archive"
+    exit 77
+fi
+rm -rf "$work"
+mkdir -p "$work"
+commit=$(git -C "$source_dir" stash create)
+tarball=$("$source_dir/tools/release" tarball "$work" "${commit:-HEAD}")
+
+# No network: everything the build needs is in the tarball or in Build-Depends.
+isolate=()
+if unshare -n true 2>/dev/null; then
+    isolate=(unshare -n)
+else
+    echo "note: no network namespace here, so the build runs with the network"
+fi
+start=$SECONDS
+deb=$("${isolate[@]}" "$source_dir/tools/release" deb "$work" "$tarball") || fail "the package did not build"
+echo "built $(basename "$deb") in $((SECONDS - start)) s"
+[ "$(basename "$deb")" = "brenol_${version}_amd64.deb" ] || fail "made $deb, not brenol_${version}_amd64.deb"
+grep -q 'tests passed, 0 tests failed' "$work/build.log" || fail "the build ran no unit tests"
+
+# lintian's verdict on everything the .changes lists: the package, its debug symbols and
+# the .buildinfo.
+changes=$work/brenol_${version}_amd64.changes
+status=0
+tags=$(lintian --display-info --fail-on error,warning "$changes" 2>&1) || status=$?
+tags=$(grep -v 'running with root privileges is not recommended' <<<"$tags" || true)
+[ -z "$tags" ] || printf '%s\n' "$tags"
+[ "$status" -eq 0 ] || fail "lintian reports errors or warnings"
+for tag in $(awk '/^I: / { print $3 }' <<<"$tags" | sort -u); do
+    grep -qF "\`$tag\`" "$source_dir/README.md" ||
+        fail "lintian's informational tag $tag is not listed in the README"
+done
+
+# Where Debian puts each thing.
+id=io.github.brenol.Brenol
+contents=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./|/|')
+for f in /usr/games/brenol /usr/libexec/brenol/brenol \
+    /usr/share/games/brenol/Images/Ozadje.bmp /usr/share/games/brenol/Sounds/Perut.snd \
+    /usr/share/applications/$id.desktop /usr/share/metainfo/$id.metainfo.xml \
+    /usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/brenol.png \
+    /usr/share/man/man6/brenol.6.gz /usr/share/doc/brenol/copyright /usr/share/doc/brenol/changelog.gz; do
+    grep -qxF "$f" <<<"$contents" || fail "the package has no $f"
+done
+outside=$(grep -vE '^/$|^/usr/(games|libexec|share)(/|$)|^/usr/$' <<<"$contents" || true)
+[ -z "$outside" ] || fail "the package installs outside /usr/games, /usr/libexec and /usr/share: $outside"
+echo "ok: $(basename "$deb") built from the tarball, lintian clean, files in Debian's places"

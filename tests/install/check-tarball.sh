@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The source tarball, made as tools/release makes it from this tree (its committed files,
+# with their uncommitted changes): the same bytes when made twice, every file under
+# brenol-VERSION/, and, unpacked into a fresh folder, the README's two commands build a
+# game that runs. (install.debian-package runs the unit tests from it.)
+# Usage: check-tarball.sh SOURCE_DIR WORK_DIR VERSION
+set -euo pipefail
+
+source_dir=$1
+work=$2
+version=$3
+release=$source_dir/tools/release
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+if ! git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    echo "SKIP: $source_dir is not a git checkout, and the tarball is made by git archive"
+    exit 77
+fi
+rm -rf "$work"
+mkdir -p "$work"
+commit=$(git -C "$source_dir" stash create)
+commit=${commit:-HEAD}
+
+first=$("$release" tarball "$work/first" "$commit")
+second=$("$release" tarball "$work/second" "$commit")
+[ "$(basename "$first")" = "brenol-$version.tar.gz" ] || fail "made $first, not brenol-$version.tar.gz"
+cmp "$first" "$second" || fail "two tarballs of one commit differ"
+outside=$(tar -tzf "$first" | grep -v "^brenol-$version/" || true)
+[ -z "$outside" ] || fail "files outside brenol-$version/: $outside"
+echo "ok: $(basename "$first") is the same twice ($(stat -c %s "$first") bytes)"
+
+# The README's commands, word for word.
+configure='cmake -S . -B build -DCMAKE_BUILD_TYPE=Release'
+build='cmake --build build -j"$(nproc)"'
+for command in "$configure" "$build"; do
+    grep -qxF "$command" "$source_dir/README.md" || fail "the README does not say: $command"
+done
+mkdir "$work/fresh"
+tar -xzf "$first" -C "$work/fresh"
+cd "$work/fresh/brenol-$version"
+start=$SECONDS
+eval "$configure" >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; fail "$configure"; }
+eval "$build" >"$work/build.log" 2>&1 || { tail -n 40 "$work/build.log"; fail "$build"; }
+echo "built in $((SECONDS - start)) s"
+said=$(build/brenol --version)
+[ "$said" = "brenol $version" ] || fail "build/brenol --version says '$said'"
+for dir in Images Sounds; do
+    [ -n "$(ls build/$dir)" ] || fail "the build made no $dir"
+done
+echo "ok: the unpacked tarball builds with the README's commands"

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Every place that names the version agrees with CMakeLists.txt's project(VERSION): the
+# game's --version, the metainfo's newest release, the man page, debian/changelog, the
+# Windows resource where there is one, and the file names and output the README shows.
+# Usage: check-version.sh SOURCE_DIR VERSION GAME
+set -euo pipefail
+
+source_dir=$1
+version=$2
+game=$3
+cd "$source_dir"
+
+wrong=0
+# agrees WHERE FOUND: FOUND must be the version.
+agrees() {
+    if [ "$2" = "$version" ]; then
+        echo "ok: $1 says $2"
+    else
+        echo "FAIL: $1 says '$2', CMakeLists.txt $version" >&2
+        wrong=1
+    fi
+}
+
+agrees "brenol --version" "$("$game" --version | sed -n 's/^brenol //p')"
+agrees "the metainfo's newest release" \
+    "$(grep -oE '<release [^>]*version="[^"]*"' data/brenol.metainfo.xml | head -n 1 |
+        sed -E 's/.*version="([^"]*)"/\1/')"
+agrees "the man page's .TH" "$(sed -nE 's/^\.TH .*"Brenol ([^"]*)".*/\1/p' data/brenol.6)"
+agrees "debian/changelog" "$(dpkg-parsechangelog -l debian/changelog -S Version)"
+while read -r found; do
+    agrees "the README's $found" "$(sed -E 's/^brenol[_ -]//' <<<"$found")"
+done < <(grep -oE 'brenol[_ -][0-9]+(\.[0-9]+)+' README.md | sort -u)
+
+exit "$wrong"
