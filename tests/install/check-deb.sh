@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package, made as tools/release makes it: the source tarball of this tree (its
 # committed files, with their uncommitted changes), unpacked into a fresh folder and built
-# there by dpkg-buildpackage without a network, its unit tests included. Then lintian on
+# there by dpkg-buildpackage without a network. (Its unit tests are left to
+# install.source-tarball, which runs them from the same tarball.) Then lintian on
 # the package and its .changes: no error and no warning, and every informational tag it
 # leaves listed in the README; and the files where Debian puts them.
 # Usage: check-deb.sh SOURCE_DIR WORK_DIR VERSION
@@ -34,10 +35,10 @@ else
     echo "note: no network namespace here, so the build runs with the network"
 fi
 start=$SECONDS
-deb=$("${isolate[@]}" "$source_dir/tools/release" deb "$work" "$tarball") || fail "the package did not build"
+deb=$(DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}" "${isolate[@]}" "$source_dir/tools/release" deb \
+    "$work" "$tarball") || fail "the package did not build"
 echo "built $(basename "$deb") in $((SECONDS - start)) s"
 [ "$(basename "$deb")" = "brenol_${version}_amd64.deb" ] || fail "made $deb, not brenol_${version}_amd64.deb"
-grep -q 'tests passed, 0 tests failed' "$work/build.log" || fail "the build ran no unit tests"
 
 # lintian's verdict on everything the .changes lists: the package, its debug symbols and
 # the .buildinfo.

@@ -3,10 +3,11 @@
 # prefix nor the build folder is where the game ends up), checks the installed files,
 # then plays the installed launcher from / under Xvfb.
 #
-# Usage: check-install.sh BUILD_DIR WORK_DIR RUN_UNDER_XVFB VERSION [games SOURCE_DIR]
-# With "games", a plain build of SOURCE_DIR in the Debian games layout is made in WORK_DIR
-# and installed instead: the launcher in games/, the data in share/games/brenol, and the
-# desktop integration still in share/.
+# Usage: check-install.sh BUILD_DIR WORK_DIR RUN_UNDER_XVFB VERSION [deb PACKAGE]
+# With "deb", the staging tree is the Debian package's files instead (dpkg-deb -x): a
+# packager's plain build in the Debian games layout, the launcher in games/, the data in
+# share/games/brenol, and the desktop integration still in share/. BUILD_DIR's pictures
+# and sounds are what it must hold.
 set -euo pipefail
 
 build=$(cd "$1" && pwd)
@@ -23,29 +24,30 @@ fail() {
 
 rm -rf "$work"
 mkdir -p "$work"
+stage=$work/stage
 bindir=bin
 datadir=share
-if [ "$layout" = games ]; then
+man=share/man/man6/brenol.6
+if [ "$layout" = deb ]; then
     bindir=games
     datadir=share/games
-    build=$work/build
-    # A packager's plain build: no build type, no presets, no options but the layout; it
-    # builds only the game and its data.
-    cmake -S "$6" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None \
-        -DCMAKE_INSTALL_BINDIR=$bindir -DCMAKE_INSTALL_DATADIR=$datadir \
-        >"$work/configure.log" || { cat "$work/configure.log"; fail "configure"; }
-    cmake --build "$build" >"$work/build.log" || { tail -n 30 "$work/build.log"; fail "build"; }
+    man=$man.gz
+    if [ ! -f "$6" ]; then
+        echo "SKIP: no $6; install.debian-package makes it"
+        exit 77
+    fi
+    dpkg-deb -x "$6" "$stage"
+else
+    DESTDIR=$stage cmake --install "$build" --prefix /usr >"$work/install.log" ||
+        { cat "$work/install.log"; fail "cmake --install"; }
 fi
-stage=$work/stage
-DESTDIR=$stage cmake --install "$build" --prefix /usr >"$work/install.log" \
-    || { cat "$work/install.log"; fail "cmake --install"; }
 root=$stage/usr
 
 id=io.github.brenol.Brenol
 for f in $bindir/brenol libexec/brenol/brenol; do
     [ -x "$root/$f" ] || fail "$f is missing or not executable"
 done
-for f in share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/man/man6/brenol.6; do
+for f in share/applications/$id.desktop share/metainfo/$id.metainfo.xml $man; do
     [ -s "$root/$f" ] || fail "$f is missing"
 done
 for size in 16 32 48 64 128 256; do
@@ -68,7 +70,7 @@ desktop-file-validate "$root/share/applications/$id.desktop" || fail "desktop-fi
 appstreamcli validate-tree --strict --no-net "$stage" || fail "appstreamcli validate-tree"
 
 # Only the game's own data moves in the games layout.
-if [ "$layout" = games ]; then
+if [ "$layout" = deb ]; then
     leftovers=$(find "$root/share/games" -mindepth 1 -maxdepth 1 ! -name brenol -printf '%P\n')
     [ -z "$leftovers" ] || fail "share/games holds more than the game's data: $leftovers"
 fi

@@ -2,7 +2,7 @@
 # The source tarball, made as tools/release makes it from this tree (its committed files,
 # with their uncommitted changes): the same bytes when made twice, every file under
 # brenol-VERSION/, and, unpacked into a fresh folder, the README's two commands build a
-# game that runs. (install.debian-package runs the unit tests from it.)
+# game that runs, and its unit tests, built on that build, pass.
 # Usage: check-tarball.sh SOURCE_DIR WORK_DIR VERSION
 set -euo pipefail
 
@@ -52,3 +52,11 @@ for dir in Images Sounds; do
     [ -n "$(ls build/$dir)" ] || fail "the build made no $dir"
 done
 echo "ok: the unpacked tarball builds with the README's commands"
+
+# The unit tests on the same build: only their own objects are compiled.
+start=$SECONDS
+{ cmake -B build -DBRENOL_TESTS=ON && cmake --build build -j"$(nproc)" --target brenol-unit-tests &&
+    (cd build && ctest -L unit -j"$(nproc)"); } >"$work/unit.log" 2>&1 ||
+    { tail -n 40 "$work/unit.log"; fail "the unit tests"; }
+grep -E 'tests passed' "$work/unit.log"
+echo "ok: the unit tests built and passed in $((SECONDS - start)) s"
