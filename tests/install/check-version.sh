@@ -27,6 +27,21 @@ agrees "the metainfo's newest release" \
         sed -E 's/.*version="([^"]*)"/\1/')"
 agrees "the man page's .TH" "$(sed -nE 's/^\.TH .*"Brenol ([^"]*)".*/\1/p' data/brenol.6)"
 agrees "debian/changelog" "$(dpkg-parsechangelog -l debian/changelog -S Version)"
+# The Windows resource as configure_file makes it, the version's parts in its numbers.
+rc=data/windows/brenol.rc.in
+if [ -f "$rc" ]; then
+    IFS=. read -r major minor patch <<<"$version"
+    resource=$(sed -e "s/@PROJECT_VERSION@/$version/g" -e "s/@PROJECT_VERSION_MAJOR@/$major/g" \
+        -e "s/@PROJECT_VERSION_MINOR@/$minor/g" -e "s/@PROJECT_VERSION_PATCH@/${patch:-0}/g" "$rc")
+    for key in FILEVERSION PRODUCTVERSION; do
+        agrees "the Windows resource's $key" \
+            "$(sed -nE "s/^$key ([0-9]+),([0-9]+),([0-9]+),0\$/\1.\2.\3/p" <<<"$resource")"
+    done
+    for key in FileVersion ProductVersion; do
+        agrees "the Windows resource's $key" \
+            "$(sed -nE "s/.*VALUE \"$key\", \"([^\"]*)\".*/\1/p" <<<"$resource")"
+    done
+fi
 while read -r found; do
     agrees "the README's $found" "$(sed -E 's/^brenol[_ -]//' <<<"$found")"
 done < <(grep -oE 'brenol[_ -][0-9]+(\.[0-9]+)+' README.md | sort -u)
