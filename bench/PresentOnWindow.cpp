@@ -6,7 +6,6 @@
 #include "platform/DirectDraw.h"
 #include "platform/Surface.h"
 #include "platform/drivers/sdl/SdlDisplay.h"
-#include "platform/drivers/sdl/SdlGlProbe.h"
 
 #include <SDL.h>
 
@@ -25,14 +24,13 @@ struct TSprite {
     std::uint8_t Colour;
 };
 
-void PresentFrames(benchmark::State& state, TSdlPresentPath path) {
+void PresentFrames(benchmark::State& state, TSdlPresenterMaker presenter) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         state.SkipWithError(SDL_GetError());
         return;
     }
     {
-        TSdlGlProbe unasked(false);
-        TSdlDisplay display(TSdlDisplaySettings{false, path, true}, unasked);
+        TSdlDisplay display(TSdlDisplaySettings{false, true}, presenter);
         display.SetMode(TDisplayMode{Width, Height, 8});
         TDirectDraw directDraw(display);
         std::unique_ptr<TSurface> front = directDraw.CreateFlipChain();
@@ -78,7 +76,7 @@ void PresentFrames(benchmark::State& state, TSdlPresentPath path) {
 }
 
 void BM_PresentSoftware(benchmark::State& state) {
-    PresentFrames(state, TSdlPresentPath::Software);
+    PresentFrames(state, MakeSurfacePresenter);
 }
 BENCHMARK(BM_PresentSoftware)
     ->Unit(benchmark::kMicrosecond)
@@ -86,7 +84,7 @@ BENCHMARK(BM_PresentSoftware)
     ->UseRealTime();
 
 void BM_PresentGpu(benchmark::State& state) {
-    PresentFrames(state, TSdlPresentPath::Gpu);
+    PresentFrames(state, MakeTexturePresenter);
 }
 BENCHMARK(BM_PresentGpu)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 

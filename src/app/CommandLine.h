@@ -1,17 +1,11 @@
 #pragma once
 // The program's command line, as Linux games take it: a few options, no arguments.
 
+#include "platform/Presentation.h"
+
 #include <span>
 #include <string>
 #include <string_view>
-
-// How the picture reaches the screen.
-enum class TRendererChoice {
-    // The GPU where there is one, the window's own pixels where GL is only software.
-    Auto,
-    Gpu,
-    Software,
-};
 
 // How the player wants the game run; none of it changes a rule of the game.
 struct TGameOptions {

@@ -10,23 +10,11 @@
 
 namespace {
 
-TSdlPresentPath PathOf(TRendererChoice choice) {
-    switch (choice) {
-    case TRendererChoice::Gpu:
-        return TSdlPresentPath::Gpu;
-    case TRendererChoice::Software:
-        return TSdlPresentPath::Software;
-    case TRendererChoice::Auto:
-        break;
-    }
-    return TSdlPresentPath::Auto;
-}
-
 // Null when there is no display to play on; the reason is on standard error.
 std::unique_ptr<TSdlDriver> StartDriver(const TGameOptions& options) {
     TSdlSettings settings;
     settings.Display.StartInWindow = options.Window || CanvasIsWindow();
-    settings.Display.Path = PathOf(options.Renderer);
+    settings.Renderer = options.Renderer;
     settings.Display.WholeFactors = options.IntegerScale;
     settings.Volume = options.Volume;
     try {

@@ -1,9 +1,6 @@
 #include "platform/Presentation.h"
 
 #include <algorithm>
-#include <array>
-#include <cctype>
-#include <string>
 
 TPlacement PlacePicture(std::int32_t width, std::int32_t height, std::int32_t outWidth,
                         std::int32_t outHeight, bool wholeOnly) {
@@ -30,15 +27,4 @@ TPlacement PlacePicture(std::int32_t width, std::int32_t height, std::int32_t ou
     placement.X = static_cast<std::int32_t>((outWidth - w) / 2);
     placement.Y = static_cast<std::int32_t>((outHeight - h) / 2);
     return placement;
-}
-
-bool IsSoftwareRasterizer(std::string_view glRenderer) {
-    std::string name(glRenderer);
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    static constexpr std::array<std::string_view, 5> Software{
-        "llvmpipe", "softpipe", "software rasterizer", "swrast", "swiftshader"};
-    return std::any_of(Software.begin(), Software.end(), [&name](std::string_view word) {
-        return name.find(word) != std::string::npos;
-    });
 }

@@ -2,7 +2,6 @@
 // How a driver shows the game's picture on an output of any size, and which way it takes.
 
 #include <cstdint>
-#include <string_view>
 
 // Where the picture goes on the output, in the output's pixels.
 struct TPlacement {
@@ -20,7 +19,10 @@ struct TPlacement {
 TPlacement PlacePicture(std::int32_t width, std::int32_t height, std::int32_t outWidth,
                         std::int32_t outHeight, bool wholeOnly);
 
-// Whether GL's renderer string names a rasterizer that draws on the processor (llvmpipe,
-// softpipe, swrast and the like), where drawing into the window's own pixels costs less
-// than a GL texture.
-bool IsSoftwareRasterizer(std::string_view glRenderer);
+// How the player wants the picture to reach the screen; a driver with one way only ignores it.
+enum class TRendererChoice {
+    // The GPU where there is one, the window's own pixels where GL is only software.
+    Auto,
+    Gpu,
+    Software,
+};

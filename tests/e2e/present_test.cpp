@@ -9,7 +9,7 @@
 #include "platform/Presentation.h"
 #include "platform/Surface.h"
 #include "platform/drivers/sdl/SdlDisplay.h"
-#include "platform/drivers/sdl/SdlGlProbe.h"
+#include "platform/drivers/sdl/SdlGl.h"
 
 #include "XScreen.h"
 
@@ -59,15 +59,14 @@ std::string Mismatch(const TScreenPicture& screen, const TSurface& visible,
     return "";
 }
 
-class TPresentOnScreen : public ::testing::TestWithParam<TSdlPresentPath> {
+class TPresentOnScreen : public ::testing::TestWithParam<TSdlPresenterMaker> {
 protected:
     void SetUp() override { ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError(); }
     void TearDown() override { SDL_Quit(); }
 };
 
 TEST_P(TPresentOnScreen, TheScreenShowsTheVisibleSurfaceExactly) {
-    TSdlGlProbe unasked(false);
-    TSdlDisplay display(TSdlDisplaySettings{false, GetParam(), true}, unasked);
+    TSdlDisplay display(TSdlDisplaySettings{false, true}, GetParam());
     display.SetMode(TDisplayMode{640, 480, 8});
     TDirectDraw directDraw(display);
     std::unique_ptr<TSurface> front = directDraw.CreateFlipChain();
@@ -138,10 +137,22 @@ TEST_P(TPresentOnScreen, TheScreenShowsTheVisibleSurfaceExactly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, TPresentOnScreen,
-                         ::testing::Values(TSdlPresentPath::Software, TSdlPresentPath::Gpu),
+                         ::testing::Values(MakeSurfacePresenter, MakeTexturePresenter),
                          [](const auto& info) {
-                             return std::string(info.param == TSdlPresentPath::Gpu ? "Gpu"
+                             return std::string(info.param == MakeTexturePresenter ? "Gpu"
                                                                                    : "Software");
                          });
+
+TEST(GlRenderer, SoftwareRasterizersAreKnownByTheirNames) {
+    for (const char* name :
+         {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Mesa X11 Software Rasterizer",
+          "Gallium 0.4 on SWRAST", "Google SwiftShader"}) {
+        EXPECT_TRUE(IsSoftwareRasterizer(name)) << name;
+    }
+    for (const char* name : {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)",
+                             "NVIDIA GeForce GTX 1060/PCIe/SSE2", "AMD Radeon RX 580", ""}) {
+        EXPECT_FALSE(IsSoftwareRasterizer(name)) << name;
+    }
+}
 
 } // namespace

@@ -1,5 +1,4 @@
-// What the drivers share to show the picture: where it goes on an output, and which GL
-// renderers draw in software.
+// Where the picture goes on an output of any size.
 
 #include "platform/Presentation.h"
 
@@ -40,17 +39,5 @@ INSTANTIATE_TEST_SUITE_P(
                       // A window smaller than the picture: it hangs over both edges.
                       TPlaceCase{600, 400, true, {-20, -40, 640, 480, 1}},
                       TPlaceCase{0, 480, true, {0, 0, 0, 0, 1}}));
-
-TEST(Presentation, SoftwareRasterizersAreKnownByTheirNames) {
-    for (const char* name :
-         {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Mesa X11 Software Rasterizer",
-          "Gallium 0.4 on SWRAST", "Google SwiftShader"}) {
-        EXPECT_TRUE(IsSoftwareRasterizer(name)) << name;
-    }
-    for (const char* name : {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)",
-                             "NVIDIA GeForce GTX 1060/PCIe/SSE2", "AMD Radeon RX 580", ""}) {
-        EXPECT_FALSE(IsSoftwareRasterizer(name)) << name;
-    }
-}
 
 } // namespace

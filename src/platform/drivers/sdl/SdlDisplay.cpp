@@ -41,8 +41,8 @@ void TSdlWindowDeleter::operator()(SDL_Window* window) const {
     SDL_DestroyWindow(window);
 }
 
-TSdlDisplay::TSdlDisplay(const TSdlDisplaySettings& settings, TSdlGlProbe& probe)
-    : Settings(settings), Probe(probe) {
+TSdlDisplay::TSdlDisplay(const TSdlDisplaySettings& settings, TSdlPresenterMaker presenter)
+    : Settings(settings), MakePresenter(presenter) {
     // Switching to another program leaves the game running and in view.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // The window's own pixels are the X server's shared image, not a texture SDL would
@@ -88,12 +88,13 @@ void TSdlDisplay::SetMode(const TDisplayMode& mode) {
     SDL_Window* window = GameWindow.get();
     // The presenter first: making a renderer may remake the window, which would forget a
     // new place.
-    Presenter = MakeSdlPresenter(window, mode, Settings.Path, Settings.WholeFactors, Probe);
+    Presenter = MakePresenter(window, mode, Settings.WholeFactors);
+    if (!Presenter && MakePresenter != MakeSurfacePresenter) {
+        std::fprintf(stderr, "brenol: no GL renderer; the picture is shown in software\n");
+        Presenter = MakeSurfacePresenter(window, mode, Settings.WholeFactors);
+    }
     if (!Presenter) {
         RaiseSdlError("Cannot draw in the game's window");
-    }
-    if (Settings.Path == TSdlPresentPath::Gpu && Presenter->Name() == "software") {
-        std::fprintf(stderr, "brenol: no GL renderer; the picture is shown in software\n");
     }
     if (HasPalette) {
         Presenter->SetPalette(Palette);

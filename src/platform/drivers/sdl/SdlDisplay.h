@@ -11,7 +11,6 @@
 #include <string>
 
 struct SDL_Window;
-class TSdlGlProbe;
 
 struct TSdlWindowDeleter {
     void operator()(SDL_Window* window) const;
@@ -21,7 +20,6 @@ struct TSdlWindowDeleter {
 struct TSdlDisplaySettings {
     // A window rather than the whole screen at the start.
     bool StartInWindow = false;
-    TSdlPresentPath Path = TSdlPresentPath::Auto;
     // Whole-factor scaling on the GPU path too.
     bool WholeFactors = false;
 };
@@ -37,8 +35,8 @@ struct TWindowPlacement {
 
 class TSdlDisplay : public TDisplay {
 public:
-    // probe answers for the Auto path.
-    TSdlDisplay(const TSdlDisplaySettings& settings, TSdlGlProbe& probe);
+    // presenter is the path the driver chose; where it cannot be made, the software path.
+    TSdlDisplay(const TSdlDisplaySettings& settings, TSdlPresenterMaker presenter);
     TSdlDisplay(const TSdlDisplay&) = delete;
     TSdlDisplay& operator=(const TSdlDisplay&) = delete;
     ~TSdlDisplay() override;
@@ -74,7 +72,7 @@ private:
     // Declared after the window: the presenter goes first.
     std::unique_ptr<TSdlPresenter> Presenter;
     const TSdlDisplaySettings Settings;
-    TSdlGlProbe& Probe;
+    const TSdlPresenterMaker MakePresenter;
     TDisplayMode Mode;
     bool ModeSet = false;
     bool FullScreen = false;

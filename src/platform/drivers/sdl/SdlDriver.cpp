@@ -5,6 +5,8 @@
 #include "platform/LocalTime.h"
 #include "platform/MessageText.h"
 #include "platform/VirtualKeys.h"
+#include "platform/drivers/sdl/SdlGl.h"
+#include "platform/drivers/sdl/SdlGlProbe.h"
 #include "platform/drivers/sdl/SdlKeys.h"
 #include "platform/drivers/sdl/SdlPads.h"
 #include "platform/drivers/sdl/SdlSound.h"
@@ -80,6 +82,17 @@ bool OtherSideDown(SDL_Scancode scancode) {
     }
 }
 
+// The one place the player's choice becomes a present path: auto takes the GPU unless GL
+// draws only in software or there is none.
+TSdlPresenterMaker ChoosePresenter(TRendererChoice choice, TSdlGlProbe& probe) {
+    if (choice == TRendererChoice::Auto) {
+        const std::string& renderer = probe.Renderer();
+        choice = renderer.empty() || IsSoftwareRasterizer(renderer) ? TRendererChoice::Software
+                                                                    : TRendererChoice::Gpu;
+    }
+    return choice == TRendererChoice::Gpu ? MakeTexturePresenter : MakeSurfacePresenter;
+}
+
 } // namespace
 
 TSdlDriver::TSdlSession::TSdlSession() {
@@ -115,7 +128,10 @@ TSdlDriver::TSdlSession::~TSdlSession() {
 }
 
 TSdlDriver::TSdlDriver(const TSdlSettings& settings)
-    : Probe(settings.Display.Path == TSdlPresentPath::Auto), SdlDisplay(settings.Display, Probe),
+    : TSdlDriver(settings, TSdlGlProbe(settings.Renderer == TRendererChoice::Auto)) {}
+
+TSdlDriver::TSdlDriver(const TSdlSettings& settings, TSdlGlProbe&& probe)
+    : SdlDisplay(settings.Display, ChoosePresenter(settings.Renderer, probe)),
       Pads(std::make_unique<TSdlPads>()), Volume(settings.Volume),
       Pending(std::make_unique<TPendingEvent>()) {
     FindTickPhase();

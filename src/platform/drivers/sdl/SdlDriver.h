@@ -3,8 +3,8 @@
 // events by scancode, SDL's millisecond ticks, and SDL2_mixer for sound.
 
 #include "platform/Driver.h"
+#include "platform/Presentation.h"
 #include "platform/drivers/sdl/SdlDisplay.h"
-#include "platform/drivers/sdl/SdlGlProbe.h"
 
 #include <array>
 #include <cstdint>
@@ -14,10 +14,12 @@
 // What the player chose on the command line.
 struct TSdlSettings {
     TSdlDisplaySettings Display;
+    TRendererChoice Renderer = TRendererChoice::Auto;
     // The sound effects' loudness, 0 to 100; at 0 no sound device is opened.
     int Volume = 100;
 };
 
+class TSdlGlProbe;
 class TSdlPads;
 
 class TSdlDriver : public TDriver {
@@ -48,6 +50,9 @@ public:
     void ShowError(const std::string& message) override;
 
 private:
+    // probe is asked before SDL starts (it forks) and is gone once the path is chosen.
+    TSdlDriver(const TSdlSettings& settings, TSdlGlProbe&& probe);
+
     // SDL itself: started first, quit last.
     struct TSdlSession {
         TSdlSession();
@@ -62,8 +67,6 @@ private:
     bool Translate(const TPendingEvent& event, TMessage& message);
     void FindTickPhase();
 
-    // Before SDL starts: it forks.
-    TSdlGlProbe Probe;
     TSdlSession Session;
     TSdlDisplay SdlDisplay;
     std::unique_ptr<TSdlPads> Pads;

@@ -9,12 +9,6 @@
 #include <memory>
 #include <string>
 
-// GL_RENDERER of the current GL context; "" when it cannot be asked.
-std::string CurrentGlRenderer();
-// GL_RENDERER of a context on a hidden window of SDL's, which must have started its video;
-// "" when there is no GL.
-std::string AskGlOnHiddenWindow();
-
 class TSdlGlProbe {
 public:
     // With ask false nothing is asked, and Renderer answers "".

@@ -1,5 +1,7 @@
 #include "platform/drivers/sdl/SdlGlProbe.h"
 
+#include "platform/drivers/sdl/SdlGl.h"
+
 #include <SDL.h>
 
 #include <poll.h>

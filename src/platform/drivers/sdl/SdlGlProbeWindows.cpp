@@ -1,5 +1,7 @@
 #include "platform/drivers/sdl/SdlGlProbe.h"
 
+#include "platform/drivers/sdl/SdlGl.h"
+
 // Windows has no fork, and its GL comes with the graphics driver rather than a software
 // rasterizer to keep out of the game: it is asked in the game's own process, on SDL's video,
 // the first time the answer is wanted.

@@ -4,7 +4,7 @@
 #include "platform/DirtyTiles.h"
 #include "platform/Presentation.h"
 #include "platform/Surface.h"
-#include "platform/drivers/sdl/SdlGlProbe.h"
+#include "platform/drivers/sdl/SdlGl.h"
 
 #include <SDL.h>
 
@@ -242,15 +242,10 @@ std::string GlRendererName(SDL_Renderer* renderer) {
     return CurrentGlRenderer();
 }
 
+} // namespace
+
 std::unique_ptr<TSdlPresenter> MakeTexturePresenter(SDL_Window* window, const TDisplayMode& mode,
-                                                    TSdlPresentPath path, bool wholeFactors,
-                                                    TSdlGlProbe& probe) {
-    if (path == TSdlPresentPath::Auto) {
-        const std::string& probed = probe.Renderer();
-        if (probed.empty() || IsSoftwareRasterizer(probed)) {
-            return nullptr;
-        }
-    }
+                                                    bool wholeFactors) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     // OpenGL first, which SDL would put after Direct3D on Windows: the probe's answer is
     // about GL. SDL_RENDER_DRIVER still has the last word, and SDL tries the others when GL
@@ -276,17 +271,9 @@ std::unique_ptr<TSdlPresenter> MakeTexturePresenter(SDL_Window* window, const TD
                                                wholeFactors, name);
 }
 
-} // namespace
-
-std::unique_ptr<TSdlPresenter> MakeSdlPresenter(SDL_Window* window, const TDisplayMode& mode,
-                                                TSdlPresentPath path, bool wholeFactors,
-                                                TSdlGlProbe& probe) {
-    if (path != TSdlPresentPath::Software) {
-        if (auto texture = MakeTexturePresenter(window, mode, path, wholeFactors, probe)) {
-            return texture;
-        }
-    }
-    if (SDL_Surface* out = SDL_GetWindowSurface(window); out == nullptr) {
+std::unique_ptr<TSdlPresenter> MakeSurfacePresenter(SDL_Window* window, const TDisplayMode& mode,
+                                                    bool /*wholeFactors*/) {
+    if (SDL_GetWindowSurface(window) == nullptr) {
         return nullptr;
     }
     return std::make_unique<TSurfacePresenter>(window, mode);

@@ -14,7 +14,6 @@
 #include <string>
 
 struct SDL_Window;
-class TSdlGlProbe;
 class TSurface;
 
 class TSdlPresenter {
@@ -33,12 +32,15 @@ public:
     virtual std::string Name() const = 0;
 };
 
-enum class TSdlPresentPath { Auto, Gpu, Software };
-
-// For a picture of mode's size; wholeFactors keeps every pixel the same size on the GPU
-// path too. Auto takes the GPU path unless the probe's GL renderer is a software rasterizer
-// or there is no GL; Gpu takes it wherever a GL renderer can be made. Null when neither can
-// be made.
-std::unique_ptr<TSdlPresenter> MakeSdlPresenter(SDL_Window* window, const TDisplayMode& mode,
-                                                TSdlPresentPath path, bool wholeFactors,
-                                                TSdlGlProbe& probe);
+// Makes a presenter for a picture of mode's size on window, or null when it cannot be made
+// there; wholeFactors keeps every pixel the same size on the GPU path too. The driver
+// chooses one of the two at start-up.
+using TSdlPresenterMaker = std::unique_ptr<TSdlPresenter> (*)(SDL_Window* window,
+                                                              const TDisplayMode& mode,
+                                                              bool wholeFactors);
+// The GPU path: null where no GL renderer can be made.
+std::unique_ptr<TSdlPresenter> MakeTexturePresenter(SDL_Window* window, const TDisplayMode& mode,
+                                                    bool wholeFactors);
+// The software path: null where the window has no pixels of its own to draw in.
+std::unique_ptr<TSdlPresenter> MakeSurfacePresenter(SDL_Window* window, const TDisplayMode& mode,
+                                                    bool wholeFactors);

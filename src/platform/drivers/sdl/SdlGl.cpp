@@ -1,6 +1,10 @@
-#include "platform/drivers/sdl/SdlGlProbe.h"
+#include "platform/drivers/sdl/SdlGl.h"
 
 #include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
 
 std::string CurrentGlRenderer() {
     constexpr unsigned int GlRenderer = 0x1F01;
@@ -22,4 +26,15 @@ std::string AskGlOnHiddenWindow() {
     }
     SDL_DestroyWindow(probe);
     return name;
+}
+
+bool IsSoftwareRasterizer(std::string_view glRenderer) {
+    std::string name(glRenderer);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    static constexpr std::array<std::string_view, 5> Software{
+        "llvmpipe", "softpipe", "software rasterizer", "swrast", "swiftshader"};
+    return std::any_of(Software.begin(), Software.end(), [&name](std::string_view word) {
+        return name.find(word) != std::string::npos;
+    });
 }
