@@ -13,19 +13,13 @@ source_dir=$1
 work=$2
 version=$3
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+# shellcheck source-path=SCRIPTDIR
+. "$(dirname "$0")/tarball-lib.sh"
 
-if ! git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    echo "SKIP: $source_dir is not a git checkout, and the tarball is made by git archive"
-    exit 77
-fi
+tree_commit "$source_dir"
 rm -rf "$work"
 mkdir -p "$work"
-commit=$(git -C "$source_dir" stash create)
-tarball=$("$source_dir/tools/release" tarball "$work" "${commit:-HEAD}")
+tarball=$("$source_dir/tools/release" tarball "$work" "$commit")
 
 # No network: everything the build needs is in the tarball or in Build-Depends.
 isolate=()

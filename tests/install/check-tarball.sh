@@ -11,19 +11,12 @@ work=$2
 version=$3
 release=$source_dir/tools/release
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+# shellcheck source-path=SCRIPTDIR
+. "$(dirname "$0")/tarball-lib.sh"
 
-if ! git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    echo "SKIP: $source_dir is not a git checkout, and the tarball is made by git archive"
-    exit 77
-fi
+tree_commit "$source_dir"
 rm -rf "$work"
 mkdir -p "$work"
-commit=$(git -C "$source_dir" stash create)
-commit=${commit:-HEAD}
 
 first=$("$release" tarball "$work/first" "$commit")
 second=$("$release" tarball "$work/second" "$commit")
