@@ -24,7 +24,16 @@ struct TOption {
 
 using TResult = std::optional<std::string>;
 
-constexpr std::array<TOption, 8> Options{{
+TResult Replay(TGameOptions& options, std::string_view file, bool timed) {
+    if (!options.ReplayFile.empty()) {
+        return "one recording at a time: --replay or --timedemo, once";
+    }
+    options.ReplayFile = file;
+    options.Timedemo = timed;
+    return std::nullopt;
+}
+
+constexpr std::array<TOption, 10> Options{{
     {"--fullscreen", "", "fill the screen (the default)",
      [](TGameOptions& options, std::string_view) -> TResult {
          options.Window = false;
@@ -78,6 +87,14 @@ constexpr std::array<TOption, 8> Options{{
      [](TGameOptions& options, std::string_view value) -> TResult {
          options.TraceFile = value;
          return std::nullopt;
+     }},
+    {"--replay", "FILE", "watch a recording as it was played; Escape ends it",
+     [](TGameOptions& options, std::string_view value) -> TResult {
+         return Replay(options, value, false);
+     }},
+    {"--timedemo", "FILE", "replay a recording as fast as it can be shown, and time it",
+     [](TGameOptions& options, std::string_view value) -> TResult {
+         return Replay(options, value, true);
      }},
 }};
 
@@ -160,8 +177,9 @@ std::string UsageText() {
     line("--version", "show the version and exit");
     text += "\nKeys: the arrows steer, Ctrl catches, space starts a level, Escape ends\n"
             "the game, Alt+Enter switches between full screen and a window.\n\n"
-            "Exit status: 0 when the game ended, 1 when it could not start (no display, or\n"
-            "a file to write that cannot be written), 2 for a wrong command line.\n";
+            "Exit status: 0 when the game ended, 1 when it could not start (no display, a\n"
+            "file to write that cannot be written, or a recording that cannot be replayed),\n"
+            "2 for a wrong command line.\n";
     return text;
 }
 

@@ -20,6 +20,10 @@ struct TGameOptions {
     // none.
     std::string RecordFile;
     std::string TraceFile;
+    // A recording to watch instead of playing; empty for none. With Timedemo it is played
+    // as fast as the window shows it, and timed.
+    std::string ReplayFile;
+    bool Timedemo = false;
 };
 
 struct TCommandLine {

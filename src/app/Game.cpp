@@ -3,10 +3,21 @@
 #include "app/Console.h"
 #include "app/GameFolder.h"
 #include "app/GameLoop.h"
+#include "app/Replay.h"
+#include "app/Timedemo.h"
 #include "app/uBrenol.h"
 #include "platform/Application.h"
+#include "platform/DriverTap.h"
 #include "platform/Errors.h"
 #include "platform/drivers/sdl/SdlDriver.h"
+#include "trace/Script.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 
 namespace {
 
@@ -17,11 +28,34 @@ std::unique_ptr<TSdlDriver> StartDriver(const TGameOptions& options) {
     settings.Renderer = options.Renderer;
     settings.Display.WholeFactors = options.IntegerScale;
     settings.Volume = options.Volume;
+    // A replay takes no key but Escape, from the keyboard only.
+    settings.PadKeys = options.ReplayFile.empty();
     try {
         return std::make_unique<TSdlDriver>(settings);
     } catch (const EPlatformError& error) {
         ReportStartError(error.what());
         return nullptr;
+    }
+}
+
+// The recording, read whole before the window opens; nothing when it cannot be replayed,
+// with the reason, naming the line, on standard error.
+std::optional<TRecording> ReadReplay(const std::string& name) {
+    std::error_code error;
+    if (std::filesystem::exists(name, error) && !std::filesystem::is_regular_file(name, error)) {
+        ReportStartError("cannot read the recording " + name + ": it is not a file");
+        return std::nullopt;
+    }
+    std::ifstream file(name);
+    if (!file) {
+        ReportStartError("cannot read the recording " + name + ": " + std::strerror(errno));
+        return std::nullopt;
+    }
+    try {
+        return ReadRecording(file);
+    } catch (const EScriptError& failure) {
+        ReportStartError("the recording " + name + " cannot be replayed: " + failure.what());
+        return std::nullopt;
     }
 }
 
@@ -38,7 +72,15 @@ TGame::~TGame() {
 }
 
 int TGame::Start(const TGameOptions& options) {
-    // Before the window opens: a file that cannot be written ends the start there.
+    // Before the window opens: a recording that cannot be replayed, or a file that cannot be
+    // written, ends the start there.
+    std::optional<TRecording> recording;
+    if (!options.ReplayFile.empty()) {
+        recording = ReadReplay(options.ReplayFile);
+        if (!recording) {
+            return ExitCannotStart;
+        }
+    }
     if (!Journal.Open(options)) {
         return ExitCannotStart;
     }
@@ -47,10 +89,37 @@ int TGame::Start(const TGameOptions& options) {
     if (!Driver) {
         return ExitCannotStart;
     }
-    Application = std::make_unique<TApplication>(Journal.InFront(*Driver));
+    TDriver* played = Driver.get();
+    if (recording) {
+        Replay = std::make_unique<TReplay>(std::move(*recording), *Driver,
+                                           options.Timedemo ? TReplayPace::AsFastAsShown
+                                                            : TReplayPace::Recorded);
+        played = &Replay->Driver();
+        if (options.Timedemo) {
+            TimedTap = std::make_unique<TDriverTap>(*played);
+            Timedemo = std::make_unique<TTimedemo>();
+            TimedTap->Listen(*Timedemo);
+            played = TimedTap.get();
+        }
+    }
+    Application = std::make_unique<TApplication>(Journal.InFront(*played));
     ::Application = Application.get();
     Application->Initialize();
     Application->CreateForm(Form1);
     Journal.Watch(*Application, *Form1);
     return ExitPlayed;
+}
+
+bool TGame::Step() {
+    if (!Replay) {
+        return Application->Step();
+    }
+    if (Replay->Step(*Application)) {
+        return true;
+    }
+    if (Timedemo) {
+        std::printf("%s\n", Timedemo->Report(Driver->PresenterName()).c_str());
+        std::fflush(stdout);
+    }
+    return false;
 }

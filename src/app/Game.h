@@ -1,6 +1,7 @@
 #pragma once
-// The game and what runs it on the SDL driver: the driver, the journal the player asked
-// for, and the application, made in that order and freed in the reverse.
+// The game and what runs it on the SDL driver: the driver, the replay of a recording if one
+// is to be watched, the journal the player asked for, and the application, made in that
+// order and freed in the reverse.
 
 #include "app/CommandLine.h"
 #include "app/GameJournal.h"
@@ -8,7 +9,10 @@
 #include <memory>
 
 class TApplication;
+class TDriverTap;
+class TReplay;
 class TSdlDriver;
+class TTimedemo;
 
 class TGame {
 public:
@@ -22,9 +26,15 @@ public:
     // standard error.
     int Start(const TGameOptions& options);
     TApplication& App() { return *Application; }
+    // One turn of the loop: a step of the game, or of its replay; false once it has ended.
+    bool Step();
 
 private:
     std::unique_ptr<TSdlDriver> Driver;
+    std::unique_ptr<TReplay> Replay;
+    // A timed replay counts the pictures shown at a tap of its own.
+    std::unique_ptr<TDriverTap> TimedTap;
+    std::unique_ptr<TTimedemo> Timedemo;
     TGameJournal Journal;
     std::unique_ptr<TApplication> Application;
 };

@@ -11,7 +11,9 @@ bool CanvasIsWindow() {
 }
 
 int RunGame(std::unique_ptr<TGame> game) {
-    game->App().Run();
+    game->App().ShowMainForm();
+    while (game->Step()) {
+    }
     game.reset();
     return ExitPlayed;
 }

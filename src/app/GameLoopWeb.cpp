@@ -14,7 +14,7 @@ namespace {
 
 void WebStep(void* data) {
     auto& game = *static_cast<TGame*>(data);
-    if (game.App().Step()) {
+    if (game.Step()) {
         return;
     }
     emscripten_cancel_main_loop();

@@ -36,6 +36,7 @@ bool TScriptReader::Next(TScriptLine& line) {
         line.Words = SplitLine(text);
         if (!line.Words.empty()) {
             line.Number = Number;
+            line.Whole = !Script.eof();
             return true;
         }
     }
@@ -68,7 +69,13 @@ std::optional<TRecordedCommand> ParseRecordedCommand(const std::vector<std::stri
     constexpr std::int64_t Int32Max = std::numeric_limits<std::int32_t>::max();
     const std::string& command = words.front();
     TRecordedCommand parsed;
-    if (command == "seed") {
+    if (command == "recording") {
+        // What made it follows, for people; a replay needs none of it.
+        parsed.Kind = TKind::Recording;
+    } else if (command == "end") {
+        ExpectWords(words, 1, 1, "end");
+        parsed.Kind = TKind::End;
+    } else if (command == "seed") {
         ExpectWords(words, 2, 2, "seed N");
         parsed.Kind = TKind::Seed;
         parsed.Value =
@@ -130,9 +137,96 @@ void GiveToDriver(const TRecordedCommand& command, THeadlessDriver& driver) {
         // The window's close button, as a recorded game may have ended.
         driver.PostClose();
         break;
+    case TKind::Recording:
     case TKind::Start:
     case TKind::Step:
     case TKind::Quit:
+    case TKind::End:
         break;
     }
+}
+
+namespace {
+
+// A word of a file that may be anything, fit for a message: short, and printable.
+std::string Quoted(std::string_view word) {
+    constexpr std::size_t Longest = 24;
+    std::string shown;
+    for (const char c : word.substr(0, Longest)) {
+        shown += c >= ' ' && c <= '~' ? c : '?';
+    }
+    return word.size() > Longest ? shown + "..." : shown;
+}
+
+} // namespace
+
+TRecording ReadRecording(std::istream& script) {
+    using TKind = TRecordedCommand::TKind;
+    TRecording recording;
+    TScriptReader reader(script);
+    TScriptLine line;
+    bool isRecording = false;
+    bool started = false;
+    bool ended = false;
+    std::int64_t wholeLines = 0;
+    std::int64_t commands = 0;
+    while (!ended && reader.Next(line)) {
+        // A recording cut short may end within a line, which is then not played.
+        if (isRecording && !line.Whole) {
+            break;
+        }
+        wholeLines = line.Number;
+        const std::string at =
+            "line " + std::to_string(line.Number) + ": " + Quoted(line.Words.front()) + ": ";
+        std::optional<TRecordedCommand> command;
+        try {
+            command = ParseRecordedCommand(line.Words);
+        } catch (const EScriptError& error) {
+            throw EScriptError(at + error.what());
+        }
+        if (!command) {
+            throw EScriptError(at + "not a command that a recording holds");
+        }
+        ++commands;
+        switch (command->Kind) {
+        case TKind::Recording:
+            if (commands > 1) {
+                throw EScriptError(at + "a recording says so in its first command");
+            }
+            isRecording = true;
+            continue;
+        case TKind::Seed:
+            if (started) {
+                throw EScriptError(at + "the seed must be set before start");
+            }
+            break;
+        case TKind::Start:
+            if (started) {
+                throw EScriptError(at + "the game has started already");
+            }
+            started = true;
+            continue;
+        case TKind::Step:
+            if (!started) {
+                throw EScriptError(at + "the game must start before its first step");
+            }
+            break;
+        case TKind::Quit:
+        case TKind::End:
+            ended = true;
+            continue;
+        default:
+            break;
+        }
+        (started ? recording.Played : recording.BeforeStart).push_back(*command);
+    }
+    if (isRecording && !ended) {
+        throw EScriptError("the recording is incomplete: it ends at line " +
+                           std::to_string(wholeLines));
+    }
+    if (!started) {
+        throw EScriptError("line " + std::to_string(reader.LinesRead()) +
+                           ": the game never starts: there is no start");
+    }
+    return recording;
 }

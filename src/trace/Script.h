@@ -26,6 +26,8 @@ std::vector<std::string> SplitLine(std::string_view line);
 struct TScriptLine {
     std::int64_t Number = 0;
     std::vector<std::string> Words;
+    // Ended by a newline: the last line of a recording cut short may not be.
+    bool Whole = true;
 };
 
 // The lines of a script that hold a command, in order.
@@ -49,9 +51,11 @@ std::int64_t ParseInt(const std::string& word, std::int64_t min, std::int64_t ma
 void ExpectWords(const std::vector<std::string>& words, std::size_t min, std::size_t max,
                  std::string_view usage);
 
-// A command of the kind a recording holds: the game's seed, clock and keys, and its steps.
+// A command of the kind a recording holds: the game's seed, clock and keys, and its steps. A
+// recording begins with "recording" and ends with "end", so that one cut short says so; a
+// script that does not begin so needs no end.
 struct TRecordedCommand {
-    enum class TKind { Seed, Clock, Start, Step, Key, Release, Tap, Close, Quit };
+    enum class TKind { Recording, Seed, Clock, Start, Step, Key, Release, Tap, Close, Quit, End };
     TKind Kind = TKind::Quit;
     // The seed, the clock's reading, or the count of steps.
     std::int64_t Value = 0;
@@ -65,3 +69,16 @@ std::optional<TRecordedCommand> ParseRecordedCommand(const std::vector<std::stri
 // A seed, clock, key or close command given to the driver that stands for the player; the
 // others are the caller's to carry out.
 void GiveToDriver(const TRecordedCommand& command, THeadlessDriver& driver);
+
+// The commands of a recording, or of a script made only of such commands, read whole before
+// it is played: what comes after start up to its end, quit or last line.
+struct TRecording {
+    // Before start: the seed, and anything else the game is given before it starts.
+    std::vector<TRecordedCommand> BeforeStart;
+    std::vector<TRecordedCommand> Played;
+};
+
+// An EScriptError naming the line ("line 3: frames: ...") when the script is not one a replay
+// can play: a command that is not a recording's, one used wrongly, no start, or a recording
+// without its end ("the recording is incomplete: it ends at line N").
+TRecording ReadRecording(std::istream& script);

@@ -68,6 +68,9 @@ TEST(CommandLine, OptionsWithValuesTakeThemEitherWayAndRefuseWrongOnes) {
     EXPECT_EQ(line.Options.RecordFile, "game.sim");
     EXPECT_EQ(line.Options.TraceFile, "game.jsonl");
     EXPECT_EQ(ParseCommandLine(std::vector<std::string_view>{"--mute"}).Options.Volume, 0);
+    const TCommandLine timed = ParseCommandLine(std::vector<std::string_view>{"--timedemo=g.sim"});
+    EXPECT_EQ(timed.Options.ReplayFile, "g.sim");
+    EXPECT_TRUE(timed.Options.Timedemo);
 
     const struct {
         std::vector<std::string_view> Args;
@@ -81,6 +84,7 @@ TEST(CommandLine, OptionsWithValuesTakeThemEitherWayAndRefuseWrongOnes) {
         {{"--volume="}, "needs a value"},
         {{"--record"}, "needs a value"},
         {{"--trace="}, "needs a value"},
+        {{"--replay", "a.sim", "--timedemo", "b.sim"}, "one recording at a time"},
     };
     for (const auto& c : wrong) {
         const TCommandLine refused = ParseCommandLine(c.Args);

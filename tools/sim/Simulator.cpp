@@ -175,6 +175,7 @@ bool TSimulator::ExecuteRecorded(const TRecordedCommand& command) {
         ThrowScreenFailure();
         break;
     case TKind::Quit:
+    case TKind::End:
         return false;
     default:
         break;

@@ -132,7 +132,7 @@ TSdlDriver::TSdlDriver(const TSdlSettings& settings)
 
 TSdlDriver::TSdlDriver(const TSdlSettings& settings, TSdlGlProbe&& probe)
     : SdlDisplay(settings.Display, ChoosePresenter(settings.Renderer, probe)),
-      Pads(std::make_unique<TSdlPads>()), Volume(settings.Volume),
+      Pads(std::make_unique<TSdlPads>()), Volume(settings.Volume), PadKeys(settings.PadKeys),
       Pending(std::make_unique<TPendingEvent>()) {
     FindTickPhase();
 }
@@ -279,6 +279,9 @@ bool TSdlDriver::Translate(const TPendingEvent& pending, TMessage& message) {
     case SDL_CONTROLLERAXISMOTION:
         // The same key state and messages as the keyboard's; the keyboard may hold a key
         // that a controller lets go of.
+        if (!PadKeys) {
+            return false;
+        }
         for (const TPadKey& change : Pads->Translate(event)) {
             if (change.Down) {
                 Keys.Press(change.Key);

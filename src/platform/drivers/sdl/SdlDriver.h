@@ -17,6 +17,8 @@ struct TSdlSettings {
     TRendererChoice Renderer = TRendererChoice::Auto;
     // The sound effects' loudness, 0 to 100; at 0 no sound device is opened.
     int Volume = 100;
+    // Game controllers press the game's keys.
+    bool PadKeys = true;
 };
 
 class TSdlGlProbe;
@@ -49,6 +51,9 @@ public:
 
     void ShowError(const std::string& message) override;
 
+    // "gpu (...)" or "software": the present path the window shows the picture by.
+    std::string PresenterName() const { return SdlDisplay.PresenterName(); }
+
 private:
     // probe is asked before SDL starts (it forks) and is gone once the path is chosen.
     TSdlDriver(const TSdlSettings& settings, TSdlGlProbe&& probe);
@@ -71,6 +76,7 @@ private:
     TSdlDisplay SdlDisplay;
     std::unique_ptr<TSdlPads> Pads;
     const int Volume;
+    const bool PadKeys;
     TKeyboard Keys;
     std::unique_ptr<TPendingEvent> Pending;
     // Messages translated from one event that stood for several.

@@ -1,0 +1,204 @@
+#include "app/Replay.h"
+
+#include "platform/Application.h"
+#include "platform/VirtualKeys.h"
+
+#include <cstdio>
+
+namespace {
+
+// A replay this far behind its pace (a window being moved, an error box) goes on from where
+// it is rather than hurrying to catch up.
+constexpr std::int32_t MostBehind = 250;
+
+bool EndsReplay(const TMessage& message) {
+    return message.Kind == TMessage::TKind::Close ||
+           (message.Kind == TMessage::TKind::KeyDown && message.Key == VK_ESCAPE);
+}
+
+} // namespace
+
+// The game's driver during a replay: time, keys and seed as recorded, the rest the screen's.
+// A step of the loop begins at its first look for a message, as the journal marks it.
+class TReplay::TReplayDriver : public TDriver {
+public:
+    explicit TReplayDriver(TReplay& replay) : Replay(replay) {}
+
+    TDisplay& Display() override { return Replay.Screen.Display(); }
+    TKeyboard& Keyboard() override { return Replay.Recorded.Keyboard(); }
+    std::unique_ptr<TSoundDevice> OpenSoundDevice() override {
+        return Replay.Screen.OpenSoundDevice();
+    }
+
+    std::uint32_t Clock() override { return Replay.Recorded.Clock(); }
+    void Sleep(std::uint32_t ms) override {
+        Replay.Recorded.Sleep(ms);
+        Replay.SleepUntilDue();
+    }
+    std::uint32_t TimeOfDay() override { return Replay.Recorded.TimeOfDay(); }
+
+    std::uintptr_t ShowForm(TForm& form) override { return Replay.Screen.ShowForm(form); }
+    void SetCursorVisible(bool visible) override { Replay.Screen.SetCursorVisible(visible); }
+
+    bool PeekMessage(TMessage& message) override {
+        if (!Replay.PlayerEnded && !InStep) {
+            InStep = true;
+            Replay.BeginStep();
+        }
+        Replay.WatchPlayer();
+        if (Replay.PlayerEnded) {
+            // The loop ends at once, as it does on the quit message.
+            if (QuitGiven) {
+                return false;
+            }
+            QuitGiven = true;
+            message = TMessage{TMessage::TKind::Quit, 0};
+            return true;
+        }
+        return Replay.Recorded.PeekMessage(message);
+    }
+    // The replay keeps the pace between the loop's steps (TReplay::Step).
+    void WaitMessage() override { InStep = false; }
+    void YieldIdle(std::optional<std::uint32_t>) override { InStep = false; }
+    void PostQuit() override { Replay.Recorded.PostQuit(); }
+    void LoopEnded() override { Replay.Screen.LoopEnded(); }
+
+    void ShowError(const std::string& message) override { Replay.Screen.ShowError(message); }
+
+private:
+    TReplay& Replay;
+    bool InStep = false;
+    bool QuitGiven = false;
+};
+
+TReplay::TReplay(TRecording recording, TDriver& screen, TReplayPace pace)
+    : Recording(std::move(recording)), Screen(screen), Pace(pace),
+      Replaying(std::make_unique<TReplayDriver>(*this)) {
+    for (const TRecordedCommand& command : Recording.BeforeStart) {
+        GiveToDriver(command, Recorded);
+    }
+}
+
+TReplay::~TReplay() = default;
+
+TDriver& TReplay::Driver() {
+    return *Replaying;
+}
+
+void TReplay::BeginStep() {
+    while (StepsLeft == 0 && Next < Recording.Played.size()) {
+        const TRecordedCommand& command = Recording.Played[Next++];
+        if (command.Kind == TRecordedCommand::TKind::Step) {
+            StepsLeft = command.Value;
+        } else {
+            GiveToDriver(command, Recorded);
+        }
+    }
+    // A step of the simulator: the clock moves on by a millisecond, then the loop steps.
+    if (StepsLeft > 0) {
+        --StepsLeft;
+        Recorded.Advance(1);
+    }
+}
+
+std::optional<std::uint32_t> TReplay::NextStepClock() {
+    std::uint32_t clock = Recorded.Clock();
+    if (StepsLeft > 0) {
+        return clock + 1;
+    }
+    for (std::size_t i = Next; i < Recording.Played.size(); ++i) {
+        const TRecordedCommand& command = Recording.Played[i];
+        if (command.Kind == TRecordedCommand::TKind::Clock) {
+            clock = static_cast<std::uint32_t>(command.Value);
+        } else if (command.Kind == TRecordedCommand::TKind::Step && command.Value > 0) {
+            return clock + 1;
+        }
+    }
+    return std::nullopt;
+}
+
+std::uint32_t TReplay::ScreenTimeOf(std::uint32_t recorded) const {
+    return ScreenBase.value_or(0) + (recorded - RecordedBase);
+}
+
+void TReplay::SleepUntilDue() {
+    if (Pace != TReplayPace::Recorded || !ScreenBase) {
+        return;
+    }
+    const auto ahead = static_cast<std::int32_t>(ScreenTimeOf(Recorded.Clock()) - Screen.Clock());
+    if (ahead > 0) {
+        Screen.Sleep(static_cast<std::uint32_t>(ahead));
+    }
+}
+
+void TReplay::WatchPlayer() {
+    TMessage message;
+    while (Screen.PeekMessage(message)) {
+        if (EndsReplay(message)) {
+            PlayerEnded = true;
+        }
+    }
+}
+
+bool TReplay::Step(TApplication& app) {
+    if (Over) {
+        return Hold();
+    }
+    WatchPlayer();
+    if (!PlayerEnded) {
+        const std::optional<std::uint32_t> next = NextStepClock();
+        if (!next) {
+            // The recording ends here; the game, as it stands, is not played on.
+            Over = true;
+            return Hold();
+        }
+        if (Pace == TReplayPace::Recorded) {
+            const std::uint32_t now = Screen.Clock();
+            const auto ahead =
+                ScreenBase ? static_cast<std::int32_t>(ScreenTimeOf(*next) - now) : 0;
+            // From the first step on, and again after a clock set back or a long hold-up.
+            if (!ScreenBase || static_cast<std::int32_t>(*next - RecordedBase) < 0 ||
+                ahead < -MostBehind) {
+                ScreenBase = now;
+                RecordedBase = *next;
+            } else if (ahead > 0) {
+                // A picture the window lost (Alt+Enter, an expose) is shown again meanwhile.
+                Screen.Display().PresentIfChanged();
+                Screen.YieldIdle(ScreenTimeOf(*next));
+                return true;
+            }
+        }
+    }
+    if (app.Step()) {
+        return true;
+    }
+    // The loop has ended: on Escape, or as the recorded game ended.
+    if (PlayerEnded) {
+        return false;
+    }
+    Over = true;
+    return Hold();
+}
+
+bool TReplay::Hold() {
+    if (Pace == TReplayPace::AsFastAsShown) {
+        return false;
+    }
+    static constexpr const char* Ended =
+        "brenol: the recording has ended; space or Escape closes the window\n";
+    if (!Announced) {
+        Announced = true;
+        std::fputs(Ended, stderr);
+        std::fflush(stderr);
+    }
+    TMessage message;
+    while (Screen.PeekMessage(message)) {
+        if (EndsReplay(message) ||
+            (message.Kind == TMessage::TKind::KeyDown && message.Key == VK_SPACE)) {
+            return false;
+        }
+    }
+    Screen.Display().PresentIfChanged();
+    Screen.WaitMessage();
+    return true;
+}
