@@ -3,37 +3,24 @@
 #include "platform/Errors.h"
 #include "platform/Form.h"
 #include "platform/LocalTime.h"
-#include "platform/MessageText.h"
 #include "platform/VirtualKeys.h"
 #include "platform/drivers/sdl/SdlGl.h"
 #include "platform/drivers/sdl/SdlGlProbe.h"
 #include "platform/drivers/sdl/SdlKeys.h"
 #include "platform/drivers/sdl/SdlPads.h"
+#include "platform/drivers/sdl/SdlPendingEvent.h"
 #include "platform/drivers/sdl/SdlSound.h"
 
 #include <SDL.h>
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <string>
 #include <string_view>
 
-struct TSdlDriver::TPendingEvent {
-    SDL_Event Event{};
-    bool Held = false;
-};
-
 namespace {
-
-// The longest Sleep goes without pumping the window's events.
-constexpr Uint32 MaxSleepSlice = 10;
 
 constexpr const char* NoDisplay = "no display: neither DISPLAY nor WAYLAND_DISPLAY names one "
                                   "(SDL_VIDEODRIVER picks a video driver by name)";
@@ -49,21 +36,6 @@ bool ReachesDisplayServer() {
     }
     return false;
 }
-
-#ifndef __EMSCRIPTEN__
-constexpr std::uint64_t NanosPerSecond = 1000000000;
-// A few wake-ups at most: a late tick change is met by the next one.
-constexpr int MaxYieldSleeps = 4;
-
-void SleepNanos(std::uint64_t nanos) {
-    timespec wait{static_cast<std::time_t>(nanos / NanosPerSecond),
-                  static_cast<long>(nanos % NanosPerSecond)};
-    timespec rest{};
-    while (nanosleep(&wait, &rest) != 0 && errno == EINTR) {
-        wait = rest;
-    }
-}
-#endif
 
 // The key state has one Shift and one Alt: they stay down while either side is down.
 bool OtherSideDown(SDL_Scancode scancode) {
@@ -134,45 +106,13 @@ TSdlDriver::TSdlDriver(const TSdlSettings& settings, TSdlGlProbe&& probe)
     : SdlDisplay(settings.Display, ChoosePresenter(settings.Renderer, probe)),
       Pads(std::make_unique<TSdlPads>()), Volume(settings.Volume), PadKeys(settings.PadKeys),
       Pending(std::make_unique<TPendingEvent>()) {
-    FindTickPhase();
+    StartSystem();
 }
 
 TSdlDriver::~TSdlDriver() = default;
 
-void TSdlDriver::FindTickPhase() {
-    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
-    CountsPerMs = frequency >= 1000 ? frequency / 1000 : 1;
-    // Watch the tick change once (within a millisecond) to learn where its edges fall.
-    const Uint32 start = SDL_GetTicks();
-    std::uint64_t counter = SDL_GetPerformanceCounter();
-    while (SDL_GetTicks() == start) {
-        counter = SDL_GetPerformanceCounter();
-    }
-    TickPhase = counter;
-}
-
 std::unique_ptr<TSoundDevice> TSdlDriver::OpenSoundDevice() {
     return OpenSdlSoundDevice(Volume);
-}
-
-std::uint32_t TSdlDriver::Clock() {
-    return SDL_GetTicks();
-}
-
-void TSdlDriver::Sleep(std::uint32_t ms) {
-    // The bonus count waits here for seconds on end. Pumping SDL's events lets the window
-    // answer the window manager's pings, so that the desktop does not take the game for
-    // hung; the events stay queued, in their order, for the loop to dispatch once the count
-    // is over.
-    const Uint32 start = SDL_GetTicks();
-    while (true) {
-        SDL_PumpEvents();
-        const Uint32 waited = SDL_GetTicks() - start;
-        if (waited >= ms) {
-            return;
-        }
-        SDL_Delay(std::min<Uint32>(ms - waited, MaxSleepSlice));
-    }
 }
 
 std::uint32_t TSdlDriver::TimeOfDay() {
@@ -322,53 +262,7 @@ bool TSdlDriver::PeekMessage(TMessage& message) {
     }
 }
 
-void TSdlDriver::WaitMessage() {
-#ifdef __EMSCRIPTEN__
-    // The browser's next animation frame is the wait.
-#else
-    if (QuitPosted || Pending->Held) {
-        return;
-    }
-    if (SDL_WaitEvent(&Pending->Event) != 0) {
-        Pending->Held = true;
-    }
-#endif
-}
-
-void TSdlDriver::YieldIdle(std::optional<std::uint32_t> idleUntil) {
-#ifdef __EMSCRIPTEN__
-    // So is it here.
-    (void)idleUntil;
-#else
-    const Uint32 tick = SDL_GetTicks();
-    if (idleUntil && !QuitPosted && !Pending->Held) {
-        // Asleep in one wait until the millisecond before the handler's work, unless a
-        // message comes; the last millisecond is met tick by tick below, as any other.
-        const auto ahead = static_cast<std::int32_t>(*idleUntil - tick);
-        if (ahead > 1) {
-            if (SDL_WaitEventTimeout(&Pending->Event, ahead - 1) != 0) {
-                Pending->Held = true;
-            }
-            return;
-        }
-    }
-    for (int i = 0; i < MaxYieldSleeps && SDL_GetTicks() == tick; ++i) {
-        const std::uint64_t now = SDL_GetPerformanceCounter();
-        const std::uint64_t intoMs = (now - TickPhase) % CountsPerMs;
-        const std::uint64_t counts = CountsPerMs - intoMs;
-        const std::uint64_t frequency = SDL_GetPerformanceFrequency();
-        SleepNanos(counts * NanosPerSecond / frequency);
-    }
-#endif
-}
-
-void TSdlDriver::ShowError(const std::string& message) {
-    // The box and the terminal say the same, line for line; a page breaks its own lines.
-#ifdef __EMSCRIPTEN__
-    const std::string& text = message;
-#else
-    const std::string text = WrapText(message);
-#endif
+void TSdlDriver::PrintError(const std::string& text) {
     std::size_t at = 0;
     while (at <= text.size()) {
         const std::size_t end = std::min(text.find('\n', at), text.size());
@@ -376,18 +270,4 @@ void TSdlDriver::ShowError(const std::string& message) {
         at = end + 1;
     }
     std::fflush(stderr);
-#ifdef __EMSCRIPTEN__
-    // On the page, beside the picture, rather than in an alert that stops it.
-    EM_ASM(
-        {
-            if (Module.onGameError) {
-                Module.onGameError(UTF8ToString($0));
-            }
-        },
-        text.c_str());
-#else
-    if (SDL_Window* window = SdlDisplay.Window()) {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Brenol", text.c_str(), window);
-    }
-#endif
 }

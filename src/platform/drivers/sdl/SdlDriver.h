@@ -70,7 +70,11 @@ private:
 
     bool NextEvent(TPendingEvent& into);
     bool Translate(const TPendingEvent& event, TMessage& message);
-    void FindTickPhase();
+    // The clock, the waits and the error reports are the desktop's or the page's
+    // (SdlDriverDesktop.cpp, SdlDriverWeb.cpp); this starts what they need.
+    void StartSystem();
+    // The error's lines on standard error.
+    static void PrintError(const std::string& text);
 
     TSdlSession Session;
     TSdlDisplay SdlDisplay;
@@ -85,7 +89,8 @@ private:
     std::array<bool, 256> KeyboardHolds{};
     bool QuitPosted = false;
     // The performance counter's reading at a change of SDL's millisecond tick, and its
-    // counts per millisecond: YieldIdle sleeps exactly up to the next tick from these.
+    // counts per millisecond: on the desktop YieldIdle sleeps exactly up to the next tick
+    // from these.
     std::uint64_t TickPhase = 0;
     std::uint64_t CountsPerMs = 1;
 };
