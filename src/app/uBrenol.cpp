@@ -302,8 +302,10 @@ void TForm1::CountBonus() {
     }
     do {
         const std::uint32_t t0 = timeGetTime();
-        while (ClockDiff(timeGetTime(), t0) <= BonusStepWait) {
-            Sleep(1);
+        // One sleep for what is left of the wait: a browser's sleeps are a few ms at least.
+        for (std::int32_t waited = ClockDiff(timeGetTime(), t0); waited <= BonusStepWait;
+             waited = ClockDiff(timeGetTime(), t0)) {
+            Sleep(static_cast<std::uint32_t>(BonusStepWait + 1 - waited));
         }
         ScoreCounter->SetValue(Saturate(std::int64_t{ScoreCounter->Value} + BonusPoints[Level]));
         n -= 1000;
