@@ -51,14 +51,31 @@ DRAW_CLOCK = """
 })();
 """
 
-# A display of 144 Hz: animation frames every 6.9 ms instead of headless chromium's 60 Hz.
+# A display of 144 Hz: chromium, told to draw frames as fast as it can, shows the page's
+# animation frames only when a 144th of a second has passed.
 FAST_DISPLAY = """
 (() => {
   const period = 1000 / 144;
-  let next = performance.now();
+  const frame = window.requestAnimationFrame.bind(window);
+  let due = 0;
+  let waiting = [];
+  const tick = (now) => {
+    if (now >= due && waiting.length) {
+      due = Math.max(due + period, now);
+      const run = waiting;
+      waiting = [];
+      run.forEach(([, callback]) => callback(now));
+    }
+    frame(tick);
+  };
+  frame(tick);
+  let next = 1;
   window.requestAnimationFrame = (callback) => {
-    next = Math.max(next + period, performance.now());
-    return setTimeout(() => callback(performance.now()), next - performance.now());
+    waiting.push([next, callback]);
+    return next++;
+  };
+  window.cancelAnimationFrame = (id) => {
+    waiting = waiting.filter(([n]) => n !== id);
   };
 })();
 """
@@ -106,6 +123,11 @@ class FramePace(PacedPage):
 
 
 class FramePaceFastDisplay(FramePace):
+    """Animation frames at 144 Hz."""
+
+    browser_options = {
+        "args": ("--disable-gpu-vsync", "--disable-frame-rate-limit", "--run-all-compositor-stages-before-draw")
+    }
     scripts = (FAST_DISPLAY, DRAW_CLOCK)
 
 
@@ -183,7 +205,8 @@ class BonusCount(PacedPage):
                 os.symlink(os.path.abspath(os.path.join(SITE, name)), os.path.join(folder, name))
         with open(os.path.join(SITE, "index.html")) as f:
             page = f.read()
-        marker = '<script src="brenol.js"'
+        # The page loads the game's code once its own scripts have run.
+        marker = "</body>"
         self.assertIn(marker, page)
         with open(os.path.join(folder, "index.html"), "w") as f:
             f.write(page.replace(marker, HUGE_PICTURES + marker, 1))

@@ -206,8 +206,9 @@ class Game(PageTest):
         colours = self.reference.bird_colours
         before = centroid_x(self.canvas_shot(), colours)
         self.assertIsNotNone(before, "no bird on the screen")
+        # Half a second: the bird gains speed at every frame, 15 of them, and stays in view.
         self.page.key_down("ArrowRight")
-        time.sleep(1.0)
+        time.sleep(0.5)
         self.page.key_up("ArrowRight")
         after = centroid_x(self.canvas_shot(), colours)
         self.assertIsNotNone(after, "the bird left the screen")

@@ -118,7 +118,8 @@ class Touch(PageTest):
         before = self.bird_x()
         right = self.centre("#pad", dx=0.4)
         self.touch("touchStart", (0, right))
-        time.sleep(1.0)
+        # Half a second: the bird gains speed at every frame, 15 of them, and stays in view.
+        time.sleep(0.5)
         self.touch("touchEnd")
         after = self.bird_x()
         self.assertGreater(after - before, 0.03, "a held touch on the pad's right did not move the bird right")
