@@ -71,7 +71,7 @@ private:
     bool NextEvent(TPendingEvent& into);
     bool Translate(const TPendingEvent& event, TMessage& message);
     // The clock, the waits and the error reports are the desktop's or the page's
-    // (SdlDriverDesktop.cpp, SdlDriverWeb.cpp); this starts what they need.
+    // (SdlDriverDesktop.cpp, SdlDriverPage.cpp); this starts what they need.
     void StartSystem();
     // The error's lines on standard error.
     static void PrintError(const std::string& text);
