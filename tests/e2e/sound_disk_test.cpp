@@ -175,6 +175,21 @@ TEST_F(SdlSoundOnDisk, StoppingOneSoundLeavesAnotherPlaying) {
     EXPECT_EQ(PeakOfNext(150ms), 0);
 }
 
+// An open device wakes the processor at every buffer, even in silence: it is closed a
+// moment after the last sound ends, and the next sound opens it again and is heard (the
+// disk device starts its file afresh).
+TEST_F(SdlSoundOnDisk, ClosesWhileSilentAndOpensAgainForTheNextSound) {
+    const auto sound = Load(Tone(16, 1, 22050, 60), "Tick.snd");
+    sound->Play(false);
+    std::this_thread::sleep_for(2500ms);
+    const std::uintmax_t idle = Written();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(Written(), idle) << "still writing after two seconds of silence";
+    sound->Play(true);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_GT(PeakOfNext(250ms), Audible);
+}
+
 TEST_F(SdlSoundOnDisk, FormatItCannotPlayIsAnErrorNamingTheFile) {
     TSound wide{Pcm(24, 1, 22050), std::vector<std::uint8_t>(300)};
     try {

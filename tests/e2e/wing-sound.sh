@@ -22,16 +22,18 @@ written() {
 }
 
 # The RMS of the samples the game writes during the next second, after a settling time
-# for the mixer's buffers; in $rms. The device must have kept up, or silence means
-# nothing.
+# for the mixer's buffers; in $rms. The game closes its device a moment after the last
+# sound ends, so silence may be nothing written at all.
 listen() {
     sleep 0.3
     local from to
     from=$(written)
     sleep 1
     to=$(written)
-    [ $((to - from)) -ge $((bytes_per_second / 2)) ] ||
-        fail "the disk audio device wrote $((to - from)) bytes in a second"
+    if [ "$to" -eq "$from" ]; then
+        rms=0
+        return
+    fi
     # At most the last second of audio written: the fast clock writes thirty a second.
     local span=$((to - from))
     [ "$span" -le "$bytes_per_second" ] || span=$bytes_per_second

@@ -2,11 +2,10 @@
 
 #include "platform/Errors.h"
 #include "platform/FileNames.h"
+#include "platform/drivers/sdl/SdlSoundKeeper.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
-#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -15,75 +14,8 @@
 
 namespace {
 
-constexpr int OutputRate = 48000;
-constexpr int OutputChannels = 2;
-// 512 frames at 48 kHz: about 11 ms a buffer, so a sound starts within a frame or two.
-constexpr int OutputFrames = 512;
-constexpr int FirstChannelCount = 16;
-static_assert(TSdlOutputFormat{}.SampleFormat == AUDIO_S16SYS);
 // A converted sound larger than this is surely a broken file.
 constexpr std::uint64_t MaxConvertedBytes = 256ull * 1024 * 1024;
-
-[[noreturn]] void RaiseSdlError(const std::string& what) {
-    throw EPlatformError(what + ": " + SDL_GetError());
-}
-
-// The open mixer. Shared by the device and its buffers: it closes after the last of them.
-class TMixer {
-public:
-    TMixer() {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            RaiseSdlError("cannot start audio");
-        }
-        if (Mix_OpenAudio(OutputRate, AUDIO_S16SYS, OutputChannels, OutputFrames) != 0) {
-            const std::string error = Mix_GetError();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            throw EPlatformError(error);
-        }
-        int channels = 0;
-        if (Mix_QuerySpec(&Rate, &Format, &channels) == 0) {
-            Rate = OutputRate;
-            Format = AUDIO_S16SYS;
-            channels = OutputChannels;
-        }
-        Channels = static_cast<Uint8>(channels);
-        InUse.assign(static_cast<std::size_t>(Mix_AllocateChannels(FirstChannelCount)), false);
-    }
-    TMixer(const TMixer&) = delete;
-    TMixer& operator=(const TMixer&) = delete;
-    ~TMixer() {
-        Mix_HaltChannel(-1);
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-
-    // The lowest free channel, so the n-th buffer made gets channel n.
-    int TakeChannel() {
-        for (std::size_t i = 0; i < InUse.size(); ++i) {
-            if (!InUse[i]) {
-                InUse[i] = true;
-                return static_cast<int>(i);
-            }
-        }
-        const std::size_t channel = InUse.size();
-        const int wanted = static_cast<int>(std::max<std::size_t>(channel * 2, FirstChannelCount));
-        InUse.resize(static_cast<std::size_t>(Mix_AllocateChannels(wanted)), false);
-        if (channel >= InUse.size()) {
-            throw EPlatformError("no free mixer channel");
-        }
-        InUse[channel] = true;
-        return static_cast<int>(channel);
-    }
-    void GiveBack(int channel) { InUse[static_cast<std::size_t>(channel)] = false; }
-    TSdlOutputFormat Output() const { return {Rate, Format, Channels}; }
-
-    int Rate = OutputRate;
-    Uint16 Format = AUDIO_S16SYS;
-    Uint8 Channels = OutputChannels;
-
-private:
-    std::vector<bool> InUse;
-};
 
 } // namespace
 
@@ -128,52 +60,38 @@ std::vector<std::uint8_t> ConvertSound(const TWaveFormat& format,
 
 namespace {
 
+// A voice of the keeper, the samples it plays, and the keeper, which outlives its voices.
 class TSdlSoundBuffer : public TSoundBuffer {
 public:
-    TSdlSoundBuffer(std::shared_ptr<TMixer> mixer, std::vector<Uint8> samples)
-        : Mixer(std::move(mixer)), Samples(std::move(samples)), Channel(Mixer->TakeChannel()) {
-        if (!Samples.empty()) {
-            // The chunk points into Samples, which lives as long as the chunk.
-            Chunk = Mix_QuickLoad_RAW(Samples.data(), static_cast<Uint32>(Samples.size()));
-        }
-    }
+    TSdlSoundBuffer(std::shared_ptr<TSdlSoundKeeper> keeper, std::vector<std::uint8_t> samples)
+        : Keeper(std::move(keeper)), Samples(std::move(samples)),
+          Channel(Keeper->AddVoice(Samples.data(), static_cast<std::uint32_t>(Samples.size()))) {}
     TSdlSoundBuffer(const TSdlSoundBuffer&) = delete;
     TSdlSoundBuffer& operator=(const TSdlSoundBuffer&) = delete;
-    ~TSdlSoundBuffer() override {
-        Mix_HaltChannel(Channel);
-        if (Chunk != nullptr) {
-            Mix_FreeChunk(Chunk);
-        }
-        Mixer->GiveBack(Channel);
-    }
+    ~TSdlSoundBuffer() override { Keeper->RemoveVoice(Channel); }
 
-    void Play(bool looping) override {
-        if (Chunk != nullptr && Mix_Playing(Channel) == 0) {
-            Mix_PlayChannel(Channel, Chunk, looping ? -1 : 0);
-        }
-    }
-    void Stop() override { Mix_HaltChannel(Channel); }
+    void Play(bool looping) override { Keeper->Play(Channel, looping); }
+    void Stop() override { Keeper->Stop(Channel); }
 
 private:
-    std::shared_ptr<TMixer> Mixer;
-    std::vector<Uint8> Samples;
-    int Channel;
-    Mix_Chunk* Chunk = nullptr;
+    std::shared_ptr<TSdlSoundKeeper> Keeper;
+    const std::vector<std::uint8_t> Samples;
+    const int Channel;
 };
 
 class TSdlSoundDevice : public TSoundDevice {
 public:
-    explicit TSdlSoundDevice(std::shared_ptr<TMixer> mixer) : Mixer(std::move(mixer)) {}
+    explicit TSdlSoundDevice(int volume) : Keeper(std::make_shared<TSdlSoundKeeper>(volume)) {}
     std::unique_ptr<TSoundBuffer> CreateSoundBuffer(const TWaveFormat& format,
                                                     std::span<const std::uint8_t> data,
                                                     std::string_view fileName) override {
         CheckPlayableFormat(format, data.size(), fileName);
         return std::make_unique<TSdlSoundBuffer>(
-            Mixer, ConvertSound(format, data, Mixer->Output(), fileName));
+            Keeper, ConvertSound(format, data, TSdlSoundKeeper::Output(), fileName));
     }
 
 private:
-    std::shared_ptr<TMixer> Mixer;
+    std::shared_ptr<TSdlSoundKeeper> Keeper;
 };
 
 class TSilentSoundBuffer : public TSoundBuffer {
@@ -199,12 +117,5 @@ std::unique_ptr<TSoundDevice> OpenSdlSoundDevice(int volume) {
     if (volume <= 0) {
         return std::make_unique<TSilentSoundDevice>();
     }
-    try {
-        auto mixer = std::make_shared<TMixer>();
-        Mix_MasterVolume(std::clamp(volume, 0, 100) * MIX_MAX_VOLUME / 100);
-        return std::make_unique<TSdlSoundDevice>(std::move(mixer));
-    } catch (const EPlatformError& error) {
-        std::fprintf(stderr, "brenol: no sound device (%s); playing silently\n", error.what());
-        return std::make_unique<TSilentSoundDevice>();
-    }
+    return std::make_unique<TSdlSoundDevice>(volume);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The SDL driver's sound: SDL2_mixer, each sound buffer on a mixer channel of its own, so
-// that every sound plays, loops and stops independently of the others.
+// that every sound plays, loops and stops independently of the others, through whichever
+// device TSdlSoundKeeper has open.
 
 #include "platform/SoundDevice.h"
 
@@ -24,7 +25,8 @@ std::vector<std::uint8_t> ConvertSound(const TWaveFormat& format,
                                        std::span<const std::uint8_t> data,
                                        const TSdlOutputFormat& output, std::string_view fileName);
 
-// Opens the default audio output, with the sound effects at volume (0 to 100). When there
-// is none it says so in one line on standard error and returns a device whose sounds are
-// silent, so the game still runs; at volume 0 it opens none and returns that one at once.
+// The default audio output, with the sound effects at volume (0 to 100), opened and kept
+// by a TSdlSoundKeeper, so this returns at once. When there is none it says so in one line
+// on standard error and the sounds are silent, so the game still runs; at volume 0 it
+// opens none.
 std::unique_ptr<TSoundDevice> OpenSdlSoundDevice(int volume);

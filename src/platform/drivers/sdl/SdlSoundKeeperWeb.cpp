@@ -1,0 +1,16 @@
+// The page's sound keeper: a page starts no thread, and its audio opens at once, so the
+// device is opened here and stays open until the game ends.
+#include "platform/drivers/sdl/SdlSoundShared.h"
+
+void TSdlSoundKeeper::Start() {
+    std::unique_lock lock(Shared->Lock);
+    Shared->OpenDevice(lock);
+}
+
+void TSdlSoundKeeper::Finish() {
+    std::unique_lock lock(Shared->Lock);
+    if (Shared->Device == TDevice::Open) {
+        Shared->CloseDevice(lock);
+    }
+    Shared->StopAudio();
+}
