@@ -16,9 +16,13 @@ fail() {
     exit 1
 }
 
+sudo=()
 if [ "$(id -u)" -ne 0 ]; then
-    echo "SKIP: installing a package system-wide needs root"
-    exit 77
+    if ! sudo -n true 2>/dev/null; then
+        echo "SKIP: installing a package system-wide needs root, or sudo without a password"
+        exit 77
+    fi
+    sudo=(sudo -n)
 fi
 [ -f "$deb" ] || fail "no $deb: install.debian-package makes it"
 rm -rf "$work"
@@ -36,7 +40,7 @@ dpkg_waiting() {
     local deadline=$((SECONDS + 600)) output status
     while true; do
         status=0
-        output=$(dpkg "$@" 2>&1) || status=$?
+        output=$("${sudo[@]}" dpkg "$@" 2>&1) || status=$?
         if [ "$status" -ne 0 ] && grep -q 'lock' <<<"$output" && [ "$SECONDS" -lt "$deadline" ]; then
             sleep 2
             continue
