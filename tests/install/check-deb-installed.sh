@@ -30,10 +30,9 @@ mkdir -p "$work"
 
 exec 9>/tmp/brenol-debian-installed.lock
 flock 9
-if dpkg-query -W -f='${Status}' brenol 2>/dev/null | grep -q 'ok installed'; then
-    echo "SKIP: brenol is installed on this machine already, and this test would remove it"
-    exit 77
-fi
+# Kept while the package is installed by a run: one killed before it removed the package
+# (at a timeout) leaves it behind for the next to remove.
+ours=/tmp/brenol-debian-installed.ours
 
 # dpkg, waiting while another apt or dpkg holds its lock (up to ten minutes).
 dpkg_waiting() {
@@ -50,6 +49,19 @@ dpkg_waiting() {
     done
 }
 
+is_installed() {
+    dpkg-query -W -f='${Status}' brenol 2>/dev/null | grep -q 'ok installed'
+}
+if is_installed && [ -e "$ours" ]; then
+    echo "note: removing the brenol a stopped run of this test left installed"
+    dpkg_waiting -r brenol || fail "dpkg -r brenol"
+fi
+if is_installed; then
+    echo "SKIP: brenol is installed on this machine already, and this test would remove it"
+    exit 77
+fi
+rm -f "$ours"
+
 # Which of the package's paths the machine has before: afterwards it must have those and
 # no others.
 mapfile -t paths < <(dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./|/|; s|/$||' | grep .)
@@ -60,10 +72,12 @@ remove() {
     [ "$installed" -eq 1 ] || return 0
     installed=0
     dpkg_waiting -r brenol >"$work/remove.log" || { cat "$work/remove.log"; fail "dpkg -r brenol"; }
+    rm -f "$ours"
 }
 trap remove EXIT
 
 installed=1
+touch "$ours"
 dpkg_waiting -i "$deb" >"$work/install.log" || { cat "$work/install.log"; fail "dpkg -i $deb"; }
 
 id=io.github.brenol.Brenol
@@ -79,5 +93,5 @@ trap - EXIT
 after=$(for p in "${paths[@]}"; do [ -e "$p" ] && echo "$p"; done || true)
 left=$(comm -13 <(sort <<<"$before") <(sort <<<"$after"))
 [ -z "$left" ] || fail "dpkg -r left behind: $left"
-dpkg-query -W -f='${Status}' brenol 2>/dev/null | grep -q 'ok installed' && fail "dpkg still lists brenol as installed"
+! is_installed || fail "dpkg still lists brenol as installed"
 echo "ok: dpkg -i, the installed game, dpkg -r; the machine's ${#paths[@]} paths of the package as they were"
