@@ -3,13 +3,49 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #ifndef BRENOL_VERSION
 #error "the build defines BRENOL_VERSION"
 #endif
 
 namespace {
+
+// text in quotes, cut short when it would not fit a line: a value may be anything.
+std::string Quoted(std::string_view text) {
+    constexpr std::size_t Longest = 60;
+    if (text.size() <= Longest) {
+        return "'" + std::string(text) + "'";
+    }
+    std::size_t cut = Longest;
+    // Not within a character of several bytes.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    return "'" + std::string(text.substr(0, cut)) + "...' (" + std::to_string(text.size()) +
+           " bytes)";
+}
+
+// Whether two names, as given, are one file, whether it exists yet or not.
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    if (std::filesystem::equivalent(a, b, error)) {
+        return true;
+    }
+    bool resolvedBoth = true;
+    const auto resolved = [&resolvedBoth](const std::string& name) {
+        std::error_code failed;
+        std::filesystem::path path =
+            std::filesystem::weakly_canonical(std::filesystem::absolute(name, failed), failed);
+        resolvedBoth = resolvedBoth && !failed;
+        return path;
+    };
+    const std::filesystem::path first = resolved(a);
+    const std::filesystem::path second = resolved(b);
+    return resolvedBoth ? first == second : a == b;
+}
 
 // Apply returns an error for a value the option cannot take, or nothing.
 using TApply = std::optional<std::string> (*)(TGameOptions&, std::string_view value);
@@ -53,7 +89,7 @@ constexpr std::array<TOption, 10> Options{{
          } else if (value == "software") {
              options.Renderer = TRendererChoice::Software;
          } else {
-             return "'" + std::string(value) + "' is not auto, gpu or software";
+             return Quoted(value) + " is not auto, gpu or software";
          }
          return std::nullopt;
      }},
@@ -73,7 +109,7 @@ constexpr std::array<TOption, 10> Options{{
          const auto result = std::from_chars(value.data(), value.data() + value.size(), volume);
          if (result.ec != std::errc() || result.ptr != value.data() + value.size() || volume < 0 ||
              volume > 100) {
-             return "'" + std::string(value) + "' is not a whole number from 0 to 100";
+             return Quoted(value) + " is not a whole number from 0 to 100";
          }
          options.Volume = volume;
          return std::nullopt;
@@ -129,14 +165,14 @@ TCommandLine ParseCommandLine(std::span<const std::string_view> args) {
             continue;
         }
         if (!arg.starts_with("-") || arg == "-") {
-            return Failed("unexpected argument '" + std::string(arg) + "'");
+            return Failed("unexpected argument " + Quoted(arg));
         }
         // --name=value or --name value.
         const std::size_t equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
         const TOption* option = Find(name);
         if (option == nullptr) {
-            return Failed("unknown option '" + std::string(name) + "'");
+            return Failed("unknown option " + Quoted(name));
         }
         std::string_view value;
         if (option->Value.empty()) {
@@ -153,6 +189,23 @@ TCommandLine ParseCommandLine(std::span<const std::string_view> args) {
         }
         if (const std::optional<std::string> error = option->Apply(line.Options, value)) {
             return Failed("option '" + std::string(name) + "': " + *error);
+        }
+    }
+    // A file written would overwrite the other, or the recording being replayed.
+    const TGameOptions& options = line.Options;
+    const struct {
+        const char* Name;
+        const std::string& File;
+    } files[] = {{"--record", options.RecordFile},
+                 {"--trace", options.TraceFile},
+                 {options.Timedemo ? "--timedemo" : "--replay", options.ReplayFile}};
+    for (std::size_t i = 0; i < std::size(files); ++i) {
+        for (std::size_t j = i + 1; j < std::size(files); ++j) {
+            if (!files[i].File.empty() && !files[j].File.empty() &&
+                SameFile(files[i].File, files[j].File)) {
+                return Failed(std::string(files[i].Name) + " and " + files[j].Name +
+                              " name the same file, " + Quoted(files[j].File));
+            }
         }
     }
     return line;
@@ -177,9 +230,10 @@ std::string UsageText() {
     line("--version", "show the version and exit");
     text += "\nKeys: the arrows steer, Ctrl catches, space starts a level, Escape ends\n"
             "the game, Alt+Enter switches between full screen and a window.\n\n"
-            "Exit status: 0 when the game ended, 1 when it could not start (no display, a\n"
-            "file to write that cannot be written, or a recording that cannot be replayed),\n"
-            "2 for a wrong command line.\n";
+            "Exit status: 0 when the game ended (a signal ends it too), 1 when it could\n"
+            "not start (no display, a file to write that cannot be opened, or a recording\n"
+            "that cannot be replayed), lost its display, or could not write the recording\n"
+            "or the trace whole, 2 for a wrong command line.\n";
     return text;
 }
 

@@ -20,6 +20,8 @@ cases=(
     "--window level3|2|stderr|brenol: unexpected argument 'level3'"
     "--fullscreen=1|2|stderr|takes no value"
     "--record /no/such/folder/game.sim|1|stderr|brenol: cannot write the recording /no/such/folder/game.sim"
+    "--record game.sim --trace ./game.sim|2|stderr|brenol: --record and --trace name the same file"
+    "--renderer $(printf 'x%.0s' $(seq 2000))|2|stderr|...' (2000 bytes) is not auto, gpu or software"
     "|1|stderr|brenol: no display"
     "--window|1|stderr|brenol: no display"
 )

@@ -72,6 +72,7 @@ TEST(CommandLine, OptionsWithValuesTakeThemEitherWayAndRefuseWrongOnes) {
     EXPECT_EQ(timed.Options.ReplayFile, "g.sim");
     EXPECT_TRUE(timed.Options.Timedemo);
 
+    const std::string huge(120 * 1024, 'x');
     const struct {
         std::vector<std::string_view> Args;
         const char* Error;
@@ -85,11 +86,17 @@ TEST(CommandLine, OptionsWithValuesTakeThemEitherWayAndRefuseWrongOnes) {
         {{"--record"}, "needs a value"},
         {{"--trace="}, "needs a value"},
         {{"--replay", "a.sim", "--timedemo", "b.sim"}, "one recording at a time"},
+        // One would overwrite the other.
+        {{"--record", "game.sim", "--trace", "./game.sim"}, "name the same file, './game.sim'"},
+        {{"--replay", "game.sim", "--trace", "game.sim"}, "--trace and --replay name the same"},
+        {{"--renderer", huge},
+         "'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...' (122880 bytes)"},
     };
     for (const auto& c : wrong) {
         const TCommandLine refused = ParseCommandLine(c.Args);
         EXPECT_EQ(refused.Action, TAction::Error) << c.Error;
         EXPECT_NE(refused.Error.find(c.Error), std::string::npos) << refused.Error;
+        EXPECT_LT(refused.Error.size(), 200u) << "a value of any length is cut";
     }
 }
 
