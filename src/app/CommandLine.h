@@ -46,4 +46,7 @@ std::string VersionText();
 constexpr int ExitPlayed = 0;
 // No display to play on, or a file named on the command line that cannot be written.
 constexpr int ExitCannotStart = 1;
+// The game was played, but the recording or the trace could not be written whole, or the
+// display was lost.
+constexpr int ExitIncomplete = 1;
 constexpr int ExitUsage = 2;

@@ -64,7 +64,7 @@ std::optional<TRecording> ReadReplay(const std::string& name) {
 TGame::TGame() = default;
 
 TGame::~TGame() {
-    Journal.Finish();
+    Journal.Finish(false);
     if (Application) {
         Application.reset();
         ::Application = nullptr;
@@ -85,10 +85,19 @@ int TGame::Start(const TGameOptions& options) {
         return ExitCannotStart;
     }
     EnterGameFolder();
+    Stops = std::make_unique<TOutsideStops>(TOutsideStops::THandlers{
+        [this] {
+            if (TSdlDriver* driver = Closable) {
+                driver->AskToClose();
+            }
+        },
+        [this] { return Journal.Finish(false) ? ExitPlayed : ExitIncomplete; }});
     Driver = StartDriver(options);
     if (!Driver) {
         return ExitCannotStart;
     }
+    Closable = Driver.get();
+    Stops->WatchDisplay();
     TDriver* played = Driver.get();
     if (recording) {
         Replay = std::make_unique<TReplay>(std::move(*recording), *Driver,
@@ -122,4 +131,9 @@ bool TGame::Step() {
         std::fflush(stdout);
     }
     return false;
+}
+
+int TGame::Finish() {
+    // A signal asks for an end within a second: no box waits for the player then.
+    return Journal.Finish(!Stops->Requested()) ? ExitPlayed : ExitIncomplete;
 }

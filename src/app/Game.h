@@ -1,11 +1,14 @@
 #pragma once
 // The game and what runs it on the SDL driver: the driver, the replay of a recording if one
-// is to be watched, the journal the player asked for, and the application, made in that
-// order and freed in the reverse.
+// is to be watched, the journal the player asked for, what stops it from outside, and the
+// application, made in that order (the stops first of all, before SDL's threads) and freed
+// in the reverse.
 
 #include "app/CommandLine.h"
 #include "app/GameJournal.h"
+#include "app/OutsideStops.h"
 
+#include <atomic>
 #include <memory>
 
 class TApplication;
@@ -28,13 +31,18 @@ public:
     TApplication& App() { return *Application; }
     // One turn of the loop: a step of the game, or of its replay; false once it has ended.
     bool Step();
+    // The loop has ended: the journal is written out; the program's exit status.
+    int Finish();
 
 private:
     std::unique_ptr<TSdlDriver> Driver;
+    // The driver as the signals' thread may reach it, once it is made.
+    std::atomic<TSdlDriver*> Closable{nullptr};
     std::unique_ptr<TReplay> Replay;
     // A timed replay counts the pictures shown at a tap of its own.
     std::unique_ptr<TDriverTap> TimedTap;
     std::unique_ptr<TTimedemo> Timedemo;
     TGameJournal Journal;
+    std::unique_ptr<TOutsideStops> Stops;
     std::unique_ptr<TApplication> Application;
 };

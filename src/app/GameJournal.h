@@ -24,8 +24,11 @@ public:
     TDriver& InFront(TDriver& driver);
     // The game the trace describes, once its main form is made.
     void Watch(const TApplication& app, const TForm1& form);
-    // The loop has ended: what was heard is written out, and nothing after it.
-    void Finish();
+    // The loop has ended, or the game is stopped from outside (from any thread): what was
+    // heard is written out, and nothing after it. False when a file could not be written
+    // whole; that is said on standard error, and in the error box as well when inBox.
+    // While the game runs, a failed write is told at once, the game going on.
+    bool Finish(bool inBox);
 
 private:
     struct TFiles;

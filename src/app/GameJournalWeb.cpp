@@ -16,4 +16,6 @@ TDriver& TGameJournal::InFront(TDriver& driver) {
 
 void TGameJournal::Watch(const TApplication&, const TForm1&) {}
 
-void TGameJournal::Finish() {}
+bool TGameJournal::Finish(bool) {
+    return true;
+}

@@ -14,6 +14,7 @@ int RunGame(std::unique_ptr<TGame> game) {
     game->App().ShowMainForm();
     while (game->Step()) {
     }
+    const int status = game->Finish();
     game.reset();
-    return ExitPlayed;
+    return status;
 }

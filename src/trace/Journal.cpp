@@ -3,8 +3,8 @@
 #include "platform/Keyboard.h"
 #include "trace/KeyNames.h"
 
-TJournal::TJournal(std::ostream& script) : Script(script) {
-    Script << "# A game of brenol as it was played; brenol-sim replays it exactly.\n";
+TJournal::TJournal(std::ostream& script, std::string_view madeBy) : Script(script) {
+    Script << "recording " << madeBy << "  # a game as it was played; brenol-sim replays it\n";
 }
 
 TJournal::~TJournal() {
@@ -16,10 +16,14 @@ void TJournal::Finish() {
         return;
     }
     Finished = true;
-    if (BareSteps > 0) {
-        Script << "step " << BareSteps << '\n';
+    WriteLine("end");
+    Script.flush();
+}
+
+void TJournal::Flush() {
+    if (!Finished) {
+        WriteBareSteps();
     }
-    Script << "quit\n";
     Script.flush();
 }
 
@@ -96,10 +100,14 @@ void TJournal::StepEnded(TStepEnd end) {
     WriteLine("step");
 }
 
-void TJournal::WriteLine(const std::string& line) {
+void TJournal::WriteBareSteps() {
     if (BareSteps > 0) {
         Script << "step " << BareSteps << '\n';
         BareSteps = 0;
     }
+}
+
+void TJournal::WriteLine(const std::string& line) {
+    WriteBareSteps();
     Script << line << '\n';
 }

@@ -5,7 +5,8 @@
 // The script holds the seed, every key the game was given, and, before each step of the
 // loop in which the game read the clock, that step's first reading; a step of the simulator
 // moves the clock on by one millisecond first, so "clock R-1" and "step" read R. Steps in
-// which the game did nothing but wait are left out.
+// which the game did nothing but wait are left out. It begins with "recording" and ends with
+// "end", so that a recording cut short says so.
 
 #include "platform/DriverTap.h"
 
@@ -14,18 +15,23 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TJournal : public TDriverListener {
 public:
-    explicit TJournal(std::ostream& script);
+    // madeBy names the program and its version on the first line.
+    TJournal(std::ostream& script, std::string_view madeBy);
     // As Finish.
     ~TJournal() override;
     TJournal(const TJournal&) = delete;
     TJournal& operator=(const TJournal&) = delete;
 
-    // The loop has ended (the tap tells nothing after that): the end of the script.
+    // The loop has ended (the tap tells nothing after that), or the game is stopped between
+    // two steps: the end of the script after the last whole step.
     void Finish();
+    // Every whole step so far into the stream, and the stream flushed.
+    void Flush();
 
     void SeedRead(std::uint32_t seed) override;
     void ClockRead(std::uint32_t clock) override;
@@ -37,6 +43,7 @@ public:
 private:
     // Keys the script has down that the game no longer has: released without a message.
     void ReleaseSilently(const TKeyboard& keys);
+    void WriteBareSteps();
     void WriteLine(const std::string& line);
 
     std::ostream& Script;

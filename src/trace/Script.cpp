@@ -160,6 +160,10 @@ std::string Quoted(std::string_view word) {
 
 } // namespace
 
+std::string IncompleteRecording(std::int64_t wholeLines) {
+    return "the recording is incomplete: it ends at line " + std::to_string(wholeLines);
+}
+
 TRecording ReadRecording(std::istream& script) {
     using TKind = TRecordedCommand::TKind;
     TRecording recording;
@@ -221,8 +225,7 @@ TRecording ReadRecording(std::istream& script) {
         (started ? recording.Played : recording.BeforeStart).push_back(*command);
     }
     if (isRecording && !ended) {
-        throw EScriptError("the recording is incomplete: it ends at line " +
-                           std::to_string(wholeLines));
+        throw EScriptError(IncompleteRecording(wholeLines));
     }
     if (!started) {
         throw EScriptError("line " + std::to_string(reader.LinesRead()) +

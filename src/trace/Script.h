@@ -78,6 +78,10 @@ struct TRecording {
     std::vector<TRecordedCommand> Played;
 };
 
+// What is said of a recording without its end, whose last whole line holding a command is
+// wholeLines.
+std::string IncompleteRecording(std::int64_t wholeLines);
+
 // An EScriptError naming the line ("line 3: frames: ...") when the script is not one a replay
 // can play: a command that is not a recording's, one used wrongly, no start, or a recording
 // without its end ("the recording is incomplete: it ends at line N").

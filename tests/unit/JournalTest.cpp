@@ -36,7 +36,7 @@ TEST(Journal, TheScriptItWritesReplaysTheGameFrameForFrame) {
         // The game as a player plays it, on a driver whose clock jumps unevenly, heard at the
         // tap as the real game is.
         const TCurrentFolder folder(BRENOL_DATA_DIR);
-        TJournal journal(script);
+        TJournal journal(script, "brenol test");
         TGameTrace gameTrace(trace);
         THeadlessRig rig;
         THeadlessDriver& driver = rig.Driver;
@@ -81,7 +81,9 @@ TEST(Journal, TheScriptItWritesReplaysTheGameFrameForFrame) {
         ASSERT_EQ(simulator.Run(recorded, errors), 0) << errors.str();
     }
     EXPECT_EQ(FrameLines(replay.str()), played) << script.str();
-    EXPECT_NE(script.str().find("seed 4242\nstart\n"), std::string::npos) << script.str();
+    EXPECT_TRUE(script.str().starts_with("recording brenol test ")) << script.str();
+    EXPECT_NE(script.str().find("\nseed 4242\nstart\n"), std::string::npos) << script.str();
+    EXPECT_TRUE(script.str().ends_with("\nend\n")) << script.str();
     EXPECT_NE(trace.str().find("\"phase\":\"closed\""), std::string::npos)
         << "the trace ends with the loop, as the simulator's does";
 }

@@ -76,7 +76,13 @@ TSimulator::~TSimulator() {
 int TSimulator::Run(std::istream& script, std::ostream& errors) {
     TScriptReader reader(script);
     TScriptLine line;
+    std::int64_t wholeLines = 0;
     while (reader.Next(line)) {
+        // A recording cut short may end within a line, which is then not run.
+        if (IsRecording && !line.Whole) {
+            break;
+        }
+        wholeLines = line.Number;
         try {
             if (!Execute(line.Words)) {
                 break;
@@ -89,6 +95,10 @@ int TSimulator::Run(std::istream& script, std::ostream& errors) {
         }
     }
     Trace.Writer().Flush();
+    if (IsRecording && !RecordingEnded) {
+        errors << "brenol-sim: " << IncompleteRecording(wholeLines) << '\n';
+        return 1;
+    }
     return 0;
 }
 
@@ -105,6 +115,7 @@ void TSimulator::ThrowScreenFailure() {
 }
 
 bool TSimulator::Execute(const std::vector<std::string>& words) {
+    ++CommandsRun;
     if (const std::optional<TRecordedCommand> recorded = ParseRecordedCommand(words)) {
         return ExecuteRecorded(*recorded);
     }
@@ -159,6 +170,15 @@ bool TSimulator::Execute(const std::vector<std::string>& words) {
 bool TSimulator::ExecuteRecorded(const TRecordedCommand& command) {
     using TKind = TRecordedCommand::TKind;
     switch (command.Kind) {
+    case TKind::Recording:
+        if (CommandsRun > 1) {
+            throw EScriptError("a recording says so in its first command");
+        }
+        IsRecording = true;
+        break;
+    case TKind::End:
+        RecordingEnded = true;
+        return false;
     case TKind::Seed:
         if (Started) {
             throw EScriptError("the seed must be set before start");
@@ -175,7 +195,6 @@ bool TSimulator::ExecuteRecorded(const TRecordedCommand& command) {
         ThrowScreenFailure();
         break;
     case TKind::Quit:
-    case TKind::End:
         return false;
     default:
         break;

@@ -32,7 +32,8 @@ public:
     TSimulator(const TSimulator&) = delete;
     TSimulator& operator=(const TSimulator&) = delete;
 
-    // Runs the script to its end or to quit: 0, or 1 after a message on errors.
+    // Runs the script to its end, to quit or to end: 0, or 1 after a message on errors and
+    // for a recording without its end (after running all of it that is whole).
     int Run(std::istream& script, std::ostream& errors);
     // One command, split into words; false for quit.
     bool Execute(const std::vector<std::string>& words);
@@ -73,6 +74,10 @@ private:
     bool CheckScreen = false;
     bool AutopilotOn = false;
     std::optional<std::string> ScreenFailure;
+    std::int64_t CommandsRun = 0;
+    // The script began with "recording": it must reach "end" to be whole.
+    bool IsRecording = false;
+    bool RecordingEnded = false;
     std::int64_t StepBudget = -1;
     std::int64_t StepsTaken = 0;
 };

@@ -262,6 +262,13 @@ bool TSdlDriver::PeekMessage(TMessage& message) {
     }
 }
 
+void TSdlDriver::AskToClose() {
+    // SDL's queue takes events from any thread, and wakes a wait for one.
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+}
+
 void TSdlDriver::PrintError(const std::string& text) {
     std::size_t at = 0;
     while (at <= text.size()) {

@@ -48,6 +48,8 @@ public:
     void WaitMessage() override;
     void YieldIdle(std::optional<std::uint32_t> idleUntil) override;
     void PostQuit() override { QuitPosted = true; }
+    // From any thread: the message of the window's close button, as soon as the loop looks.
+    void AskToClose();
 
     void ShowError(const std::string& message) override;
 
