@@ -4,6 +4,7 @@
 #include "platform/MessageText.h"
 #include "platform/drivers/sdl/SdlDriver.h"
 #include "platform/drivers/sdl/SdlPendingEvent.h"
+#include "platform/drivers/sdl/SdlWait.h"
 
 #include <SDL.h>
 
@@ -78,7 +79,7 @@ void TSdlDriver::YieldIdle(std::optional<std::uint32_t> idleUntil) {
         // message comes; the last millisecond is met tick by tick below, as any other.
         const auto ahead = static_cast<std::int32_t>(*idleUntil - tick);
         if (ahead > 1) {
-            if (SDL_WaitEventTimeout(&Pending->Event, ahead - 1) != 0) {
+            if (WaitSdlEventUntil(Pending->Event, *idleUntil - 1)) {
                 Pending->Held = true;
             }
             return;
