@@ -1,9 +1,11 @@
 #include "platform/Application.h"
 
+#include "platform/Errors.h"
 #include "platform/Form.h"
 #include "platform/VirtualKeys.h"
 
 #include <cstdio>
+#include <new>
 #include <string>
 
 TApplication* Application = nullptr;
@@ -40,6 +42,11 @@ void TApplication::HandleException(const std::exception& error) {
 }
 
 void TApplication::ShowException(const std::exception& error) {
+    // Its own words are only "std::bad_alloc".
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
+        PlatformDriver.ShowError(EOutOfMemory("go on").what());
+        return;
+    }
     PlatformDriver.ShowError(error.what());
 }
 

@@ -5,6 +5,7 @@
 #include "platform/GameFile.h"
 #include "platform/codec/BitmapCodec.h"
 
+#include <new>
 #include <string>
 
 TBitmapData DecodeBitmap(std::span<const std::uint8_t> bytes, std::string_view gameName) {
@@ -12,6 +13,8 @@ TBitmapData DecodeBitmap(std::span<const std::uint8_t> bytes, std::string_view g
         return DecodeBitmapBytes(bytes);
     } catch (const EInvalidGraphic& error) {
         throw EInvalidGraphic(FileErrorMessage("Invalid bitmap file", gameName, error.what()));
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory("load the picture " + NativePath(gameName));
     }
 }
 

@@ -23,6 +23,14 @@ public:
     using EPlatformError::EPlatformError;
 };
 
+// The system had not the memory (or the threads) for what the game was doing: "not enough
+// memory to " what, never a fault of a file or of the display.
+class EOutOfMemory : public EPlatformError {
+public:
+    explicit EOutOfMemory(const std::string& what)
+        : EPlatformError("not enough memory to " + what) {}
+};
+
 // Reading a file failed or ran past its end.
 class EInOutError : public EPlatformError {
 public:

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <stdexcept>
 #include <vector>
 
@@ -29,6 +30,9 @@ public:
         }
         if (key == 'T') {
             throw std::runtime_error("thrown by a key handler");
+        }
+        if (key == 'M') {
+            throw std::bad_alloc();
         }
     }
     void IdleDone(TObject*, bool& done) {
@@ -116,14 +120,17 @@ TEST_F(TMessageLoop, ClosingTheWindowClosesTheMainForm) {
 TEST_F(TMessageLoop, ErrorsAreShownAndTheLoopGoesOn) {
     Rig.App.ShowMainForm();
     Rig.Driver.KeyDown('T');
+    Rig.Driver.KeyDown('M');
     Rig.Driver.KeyDown(VK_UP);
     EXPECT_TRUE(Rig.App.ProcessMessages());
-    EXPECT_EQ(Form->Keys, (std::vector<std::uint16_t>{'T', VK_UP}));
+    EXPECT_EQ(Form->Keys, (std::vector<std::uint16_t>{'T', 'M', VK_UP}));
 
     Rig.App.OnIdle = TIdleEvent(Form, &TProbeForm::IdleThrows);
     EXPECT_FALSE(Rig.App.Idle()) << "the flag as the handler left it";
+    // Memory that ran out is named, not left to its own words, "std::bad_alloc".
     EXPECT_EQ(Rig.Driver.Errors,
-              (std::vector<std::string>{"thrown by a key handler", "thrown by an idle handler"}));
+              (std::vector<std::string>{"thrown by a key handler", "not enough memory to go on",
+                                        "thrown by an idle handler"}));
     EXPECT_FALSE(Rig.App.Terminated());
 }
 

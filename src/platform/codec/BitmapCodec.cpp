@@ -5,12 +5,14 @@
 #include "platform/codec/BitmapCodec.h"
 
 #include "platform/Errors.h"
+#include "platform/codec/SdlMemory.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 
 namespace {
@@ -33,6 +35,14 @@ using TSurfacePtr = std::unique_ptr<SDL_Surface, TSurfaceFreer>;
 
 [[noreturn]] void Invalid(const std::string& reason) {
     throw EInvalidGraphic(reason);
+}
+
+// SDL failed on the bytes: they are bad, unless it was memory that ran out.
+[[noreturn]] void InvalidAsSdlSays() {
+    if (SdlRanOutOfMemory()) {
+        throw std::bad_alloc();
+    }
+    Invalid(SDL_GetError());
 }
 
 std::uint16_t ReadU16(std::span<const std::uint8_t> bytes, std::size_t at) {
@@ -154,11 +164,11 @@ TBitmapData DecodeBitmapBytes(std::span<const std::uint8_t> bytes) {
     // CheckHeader caps the size far below INT_MAX.
     const TRWopsPtr rw(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
     if (!rw) {
-        Invalid(SDL_GetError());
+        InvalidAsSdlSays();
     }
     const TSurfacePtr surface(SDL_LoadBMP_RW(rw.get(), 0));
     if (!surface) {
-        Invalid(SDL_GetError());
+        InvalidAsSdlSays();
     }
     if (surface->w <= 0 || surface->h <= 0 || surface->w > MaxBitmapSide ||
         surface->h > MaxBitmapSide) {
@@ -181,7 +191,7 @@ TBitmapData DecodeBitmapBytes(std::span<const std::uint8_t> bytes) {
 
     const TSurfacePtr rgb(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGB24, 0));
     if (!rgb) {
-        Invalid(SDL_GetError());
+        InvalidAsSdlSays();
     }
     data.Indexed = false;
     data.Pixels.resize(pixels * 3);

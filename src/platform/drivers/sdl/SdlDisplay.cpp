@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/Surface.h"
+#include "platform/codec/SdlMemory.h"
 
 #include <SDL.h>
 
@@ -19,8 +20,12 @@ constexpr std::int32_t DefaultHeight = 480;
 // A window keeps this share of the desktop free for its frame and the desktop's panels.
 constexpr double WindowShareOfDesktop = 0.9;
 
-[[noreturn]] void RaiseSdlError(const std::string& what) {
-    throw EPlatformError(what + ": " + SDL_GetError());
+// "Cannot " action, in SDL's words, unless it was memory that ran out.
+[[noreturn]] void RaiseSdlError(const std::string& action) {
+    if (SdlRanOutOfMemory()) {
+        throw EOutOfMemory(action);
+    }
+    throw EPlatformError("Cannot " + action + ": " + SDL_GetError());
 }
 
 // The desktop keeps its own mode; the game's picture is scaled into it.
@@ -70,7 +75,7 @@ std::uint32_t TSdlDisplay::OpenWindow(const TWindowPlacement& placement) {
             SDL_WINDOW_SHOWN | highDpi | (placement.Borderless ? SDL_WINDOW_BORDERLESS : 0);
         GameWindow.reset(SDL_CreateWindow("Brenol", placement.Left, placement.Top, w, h, flags));
         if (!GameWindow) {
-            RaiseSdlError("Cannot open the game's window");
+            RaiseSdlError("open the game's window");
         }
     }
     return SDL_GetWindowID(GameWindow.get());
@@ -94,7 +99,7 @@ void TSdlDisplay::SetMode(const TDisplayMode& mode) {
         Presenter = MakeSurfacePresenter(window, mode, Settings.WholeFactors);
     }
     if (!Presenter) {
-        RaiseSdlError("Cannot draw in the game's window");
+        RaiseSdlError("draw in the game's window");
     }
     if (HasPalette) {
         Presenter->SetPalette(Palette);

@@ -4,6 +4,7 @@
 #include "platform/Form.h"
 #include "platform/LocalTime.h"
 #include "platform/VirtualKeys.h"
+#include "platform/codec/SdlMemory.h"
 #include "platform/drivers/sdl/SdlGl.h"
 #include "platform/drivers/sdl/SdlGlProbe.h"
 #include "platform/drivers/sdl/SdlKeys.h"
@@ -79,8 +80,13 @@ TSdlDriver::TSdlSession::TSdlSession() {
         throw EPlatformError(NoDisplay);
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        const bool memory = SdlRanOutOfMemory();
         const std::string error = SDL_GetError();
         SDL_Quit();
+        // A display that is there may still be more than the memory left can start.
+        if (memory) {
+            throw EOutOfMemory("start SDL's video");
+        }
         throw EPlatformError("no display: " + error);
     }
     // Game controllers are welcome but not needed: without them the game plays on the keys.

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -86,8 +87,12 @@ public:
                                                     std::span<const std::uint8_t> data,
                                                     std::string_view fileName) override {
         CheckPlayableFormat(format, data.size(), fileName);
-        return std::make_unique<TSdlSoundBuffer>(
-            Keeper, ConvertSound(format, data, TSdlSoundKeeper::Output(), fileName));
+        try {
+            return std::make_unique<TSdlSoundBuffer>(
+                Keeper, ConvertSound(format, data, TSdlSoundKeeper::Output(), fileName));
+        } catch (const std::bad_alloc&) {
+            throw EOutOfMemory("load the sound " + NativePath(fileName));
+        }
     }
 
 private:

@@ -1,5 +1,7 @@
 #include "platform/drivers/sdl/SdlSoundKeeper.h"
 
+#include "platform/Errors.h"
+#include "platform/codec/SdlMemory.h"
 #include "platform/drivers/sdl/SdlSound.h"
 #include "platform/drivers/sdl/SdlSoundShared.h"
 
@@ -73,13 +75,14 @@ bool TSdlSoundKeeper::TShared::OpenDevice(std::unique_lock<std::mutex>& lock) {
             AudioStarted = true;
             SDL_AddEventWatch(HearLoss, this);
         } else {
-            error = std::string("cannot start audio: ") + SDL_GetError();
+            error = SdlRanOutOfMemory() ? EOutOfMemory("start audio").what()
+                                        : std::string("cannot start audio: ") + SDL_GetError();
         }
     }
     // Always the one format the voices were made for: SDL converts for the device.
     if (error.empty() && Mix_OpenAudioDevice(OutputRate, AUDIO_S16SYS, OutputChannels, OutputFrames,
                                              nullptr, 0) != 0) {
-        error = Mix_GetError();
+        error = SdlRanOutOfMemory() ? EOutOfMemory("open it").what() : Mix_GetError();
     }
     lock.lock();
     Opening = false;
