@@ -2,9 +2,10 @@
 # What ends the real game from outside ends it cleanly, and its recording is whole or says it
 # is not: SIGTERM, SIGINT and SIGHUP end it within a second at the intro, in play and with an
 # error box up, with exit code 0 and a recording that ends with its end line and that the
-# simulator replays to the real game's frames; a recording to /dev/full ends with exit code
-# 1 and says so; a lost X server ends the game at once with our own words only and the
-# recording whole. Usage: outside-stops.sh BUILD_DIR (./brenol, ./brenol-sim, Images/,
+# simulator replays to the real game's frames; killed outright, the game leaves on disk all
+# but its last second, which the simulator replays up to the cut; a recording to /dev/full
+# ends with exit code 1 and says so; a lost X server ends the game at once with our own words
+# only and the recording whole. Usage: outside-stops.sh BUILD_DIR (./brenol, ./brenol-sim, Images/,
 # Sounds/).
 set -euo pipefail
 
@@ -86,6 +87,31 @@ for entry in "${cases[@]}"; do
     replays_whole "$work/game.sim" "$work/real.jsonl"
     echo "ok: SIG$signal at $when ended the game, its recording whole"
 done
+
+echo "--- SIGKILL in play: what was on disk"
+rm -f "$work/game.sim" "$work/real.jsonl"
+start_game "$build" SDL_AUDIODRIVER=dummy -- --record "$work/game.sim" --trace "$work/real.jsonl"
+wait_for_window
+poll 15 intro_shown || fail "no level intro within 15 s"
+xdotool key space
+poll 10 play_shown || fail "no HUD within 10 s after space"
+sleep 2.5
+kill -s KILL "$game"
+wait "$game" || true
+game=""
+# Every whole step is on disk within a second: the simulator replays them, and says where the
+# recording was cut.
+status=0
+(cd "$work" && "$build/brenol-sim" --data "$build" --trace "$work/replay.jsonl" "$work/game.sim") \
+    2>"$work/sim.err" || status=$?
+[ "$status" = 1 ] && grep -qF "brenol-sim: the recording is incomplete: it ends at line" "$work/sim.err" ||
+    fail "the cut recording: exit $status, $(cat "$work/sim.err")"
+replayed=$(grep -F '"type":"frame"' "$work/replay.jsonl" || true)
+count=$(grep -c . <<<"$replayed" || true)
+[ "$count" -ge 30 ] || fail "only $count frames on disk 2.5 s into play"
+[ "$replayed" = "$(grep -F '"type":"frame"' "$work/real.jsonl" | head -n "$count")" ] ||
+    fail "the cut recording's frames differ from the real game's"
+echo "ok: $count frames on disk when the game was killed 2.5 s into play"
 
 echo "--- a recording to /dev/full"
 start_game "$build" SDL_AUDIODRIVER=dummy -- --record /dev/full
