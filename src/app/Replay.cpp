@@ -10,6 +10,8 @@ namespace {
 // A replay this far behind its pace (a window being moved, an error box) goes on from where
 // it is rather than hurrying to catch up.
 constexpr std::int32_t MostBehind = 250;
+// The most steps of the game one turn of the loop takes at the recorded pace.
+constexpr int MostStepsATurn = 100;
 
 bool EndsReplay(const TMessage& message) {
     return message.Kind == TMessage::TKind::Close ||
@@ -144,40 +146,53 @@ bool TReplay::Step(TApplication& app) {
     if (Over) {
         return Hold();
     }
-    WatchPlayer();
-    if (!PlayerEnded) {
-        const std::optional<std::uint32_t> next = NextStepClock();
-        if (!next) {
-            // The recording ends here; the game, as it stands, is not played on.
-            Over = true;
-            return Hold();
-        }
-        if (Pace == TReplayPace::Recorded) {
-            const std::uint32_t now = Screen.Clock();
-            const auto ahead =
-                ScreenBase ? static_cast<std::int32_t>(ScreenTimeOf(*next) - now) : 0;
-            // From the first step on, and again after a clock set back or a long hold-up.
-            if (!ScreenBase || static_cast<std::int32_t>(*next - RecordedBase) < 0 ||
-                ahead < -MostBehind) {
-                ScreenBase = now;
-                RecordedBase = *next;
-            } else if (ahead > 0) {
-                // A picture the window lost (Alt+Enter, an expose) is shown again meanwhile.
-                Screen.Display().PresentIfChanged();
-                Screen.YieldIdle(ScreenTimeOf(*next));
+    // Every step that is due in one turn: a page's loop turns no more often than its
+    // timers allow, a few milliseconds apart, and a recording has a step every millisecond.
+    for (int steps = 0; steps < MostStepsATurn; ++steps) {
+        WatchPlayer();
+        if (!PlayerEnded) {
+            const std::optional<std::uint32_t> next = NextStepClock();
+            if (!next) {
+                // The recording ends here; the game, as it stands, is not played on.
+                Over = true;
+                return Hold();
+            }
+            if (Pace == TReplayPace::Recorded && !KeepPace(*next)) {
                 return true;
             }
         }
+        if (!app.Step()) {
+            // The loop has ended: on Escape, or as the recorded game ended.
+            if (PlayerEnded) {
+                return false;
+            }
+            Over = true;
+            return Hold();
+        }
+        if (Pace == TReplayPace::AsFastAsShown) {
+            return true;
+        }
     }
-    if (app.Step()) {
+    Screen.YieldIdle(std::nullopt);
+    return true;
+}
+
+bool TReplay::KeepPace(std::uint32_t next) {
+    const std::uint32_t now = Screen.Clock();
+    const auto ahead = ScreenBase ? static_cast<std::int32_t>(ScreenTimeOf(next) - now) : 0;
+    // From the first step on, and again after a clock set back or a long hold-up.
+    if (!ScreenBase || static_cast<std::int32_t>(next - RecordedBase) < 0 || ahead < -MostBehind) {
+        ScreenBase = now;
+        RecordedBase = next;
         return true;
     }
-    // The loop has ended: on Escape, or as the recorded game ended.
-    if (PlayerEnded) {
-        return false;
+    if (ahead <= 0) {
+        return true;
     }
-    Over = true;
-    return Hold();
+    // A picture the window lost (Alt+Enter, an expose) is shown again meanwhile.
+    Screen.Display().PresentIfChanged();
+    Screen.YieldIdle(ScreenTimeOf(next));
+    return false;
 }
 
 bool TReplay::Hold() {

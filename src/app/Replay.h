@@ -50,6 +50,9 @@ private:
     std::optional<std::uint32_t> NextStepClock();
     // The screen's clock reading at which the recorded clock reads recorded.
     std::uint32_t ScreenTimeOf(std::uint32_t recorded) const;
+    // Whether the step that reads next on the recorded clock is due on the screen's; if it
+    // is not, the screen waits for it, or says when it is to be called again.
+    bool KeepPace(std::uint32_t next);
     // The bonus count's waits take their time on the screen's clock too.
     void SleepUntilDue();
     // Escape or the close button on the screen ends the replay; every other key is ignored.

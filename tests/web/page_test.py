@@ -294,6 +294,44 @@ class MissingFile(PageTest):
         self.assert_no_script_errors()
 
 
+class Replay(PageTest):
+    """index.html#replay=URL plays a recording served beside the page, at its pace; its last
+    picture stays until space, and is the simulator's picture of the same frame."""
+
+    def test_the_recordings_frames_are_the_simulators(self):
+        # The title for a second and a half, then 30 frames of play with the bird steered.
+        played = "start\nstep 1500\ntap space\nstep 300\nkey right\nstep 400\nrelease right\nkey up\n" \
+                 "step 200\nrelease up\nstep 100\n"
+        folder = tempfile.mkdtemp(prefix="brenol-web-replay-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        for name in os.listdir(SITE):
+            os.symlink(os.path.join(SITE, name), os.path.join(folder, name))
+        with open(os.path.join(folder, "game.sim"), "w") as f:
+            f.write(f"recording a test\nseed 3\n{played}end\n")
+        subprocess.run([SIM, "--data", DATA, "--trace", os.devnull], check=True, text=True,
+                       input=f"seed 3\n{played}shot {folder}/last.png\n")
+        with open(os.path.join(folder, "last.png"), "rb") as f:
+            last = cdp.decode_png(f.read())
+
+        with cdp.serve(folder) as site:
+            began = time.monotonic()
+            self.page.navigate(site.url + "#replay=game.sim")
+            self.page.wait_for("Module.calledRun === true", timeout=20)
+            # The player's keys but Escape do nothing to a replay (and let the page's sound
+            # start, as a browser wants a key first).
+            for key in ("ArrowLeft", "Control", "Space"):
+                self.page.tap(key)
+            self.page.wait_for_message("the recording has ended", timeout=20)
+            self.assertGreater(time.monotonic() - began, 2.4, "the replay went faster than it was played")
+            count, first = differences(self.canvas_shot(), last)
+            self.assertEqual(count, 0, f"the replay's last frame differs from the simulator's; first (x, y, page, sim): {first}")
+            time.sleep(0.3)
+            self.assertTrue(self.page.evaluate("document.getElementById('ended').hidden"), "the last picture did not stay")
+            self.page.tap("Space")
+            self.page.wait_for("!document.getElementById('ended').hidden", timeout=5)
+        self.assert_no_script_errors()
+
+
 class Layout(PageTest):
     """The page at window sizes from smaller than the game to twice its size, on one load:
     each size is a resize, so the page must follow it."""
