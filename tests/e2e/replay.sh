@@ -71,7 +71,6 @@ echo "ok: Escape ends a replay"
 printf 'seed 5\nstart\nautopilot on\nstep\n' >"$work/script.sim"
 head -c 200 "$build/Images/Ozadje.bmp" >"$work/picture.sim"
 # A recording cut short: its end, and half of the line before it, lost.
-grep -q '^recording' "$recording" || sed -i '1i recording brenol' "$recording"
 head -n -2 "$recording" >"$work/cut.sim"
 tail -n 2 "$recording" | head -n 1 | head -c 3 >>"$work/cut.sim"
 cut_at=$(($(wc -l <"$work/cut.sim")))
