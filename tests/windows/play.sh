@@ -2,7 +2,8 @@
 # brenol.exe under Wine, started from a folder of its own: it finds its data beside the exe,
 # shows the level intro exactly as the simulator draws it, on both present paths; with no
 # sound device it says it plays silently and plays on; space starts play, a held Right moves
-# the bird and Escape ends the program with exit code 0. The game recorded under Wine (to a
+# the bird and Escape ends the program with exit code 0; on a sound device the wing loop is
+# heard. The game recorded under Wine (to a
 # file named relative to where it was started, with a name that is not ASCII) replays in
 # the native simulator with the same frame records as the trace it wrote.
 # Usage: play.sh WINDOWS_BUILD NATIVE_BUILD
@@ -40,9 +41,13 @@ for renderer in auto gpu; do
 done
 grep -q "playing silently" "$game_log" || fail "no word on playing silently without a device"
 
-echo "--- recorded and traced"
+echo "--- recorded and traced, heard through ALSA's file plugin"
+# Wine's ALSA driver on a device that writes what it plays to a file.
+printf 'pcm.null { type null }\npcm.!default { type file slave.pcm "null" file "%s" format "raw" }\n' \
+    "$work/heard.raw" >"$work/asound.conf"
 recording="igra-čebela.sim"
-start_wine_game "$played" -- "$build/brenol.exe" --record "$recording" --trace real.jsonl
+start_wine_game "$played" ALSA_CONFIG_PATH="$work/asound.conf" -- \
+    "$build/brenol.exe" --record "$recording" --trace real.jsonl
 wait_for_window
 poll 20 same_as_simulator || fail "no intro"
 xdotool key space
@@ -54,6 +59,10 @@ xdotool key Up Up Control_L
 sleep 0.4
 xdotool key Escape
 expect_clean_exit 10
+! grep -q "playing silently" "$game_log" || fail "the game did not open the ALSA device"
+# The intro is silent; the wing loop sounds from the first frame of play.
+[ "$(od -An -tx1 -v "$work/heard.raw" | tr -s ' ' '\n' | grep -vc '^\(00\)\?$')" -gt 10000 ] ||
+    fail "nothing was heard"
 [ -f "$played/$recording" ] || fail "no $recording where the game was started: $(ls "$played")"
 
 frames() {
