@@ -13,54 +13,60 @@ TPaletteLut BuildPaletteLut(const TPaletteEntries& entries) {
     return lut;
 }
 
-void ExpandIndexed(const std::uint8_t* src, std::int32_t srcPitch, std::uint32_t* dst,
-                   std::int32_t dstPitchPixels, std::int32_t w, std::int32_t h,
-                   const std::uint32_t* lut) {
+namespace {
+
+// The same for a screen of 16- or 32-bit pixels: lut holds each index's pixel in the
+// screen's own format.
+template <class TPixel>
+void ExpandRows(const std::uint8_t* src, std::int32_t srcPitch, TPixel* dst,
+                std::int32_t dstPitchPixels, std::int32_t w, std::int32_t h,
+                const std::uint32_t* lut) {
     if (w <= 0 || h <= 0) {
         return;
     }
     const auto width = static_cast<std::size_t>(w);
     for (std::int32_t row = 0; row < h; ++row) {
         const std::uint8_t* from = src + static_cast<std::ptrdiff_t>(row) * srcPitch;
-        std::uint32_t* to = dst + static_cast<std::ptrdiff_t>(row) * dstPitchPixels;
+        TPixel* to = dst + static_cast<std::ptrdiff_t>(row) * dstPitchPixels;
         // Four at a time: the compiler keeps the loads and stores independent.
         std::size_t x = 0;
         for (; x + 4 <= width; x += 4) {
-            const std::uint32_t a = lut[from[x]];
-            const std::uint32_t b = lut[from[x + 1]];
-            const std::uint32_t c = lut[from[x + 2]];
-            const std::uint32_t d = lut[from[x + 3]];
+            const auto a = static_cast<TPixel>(lut[from[x]]);
+            const auto b = static_cast<TPixel>(lut[from[x + 1]]);
+            const auto c = static_cast<TPixel>(lut[from[x + 2]]);
+            const auto d = static_cast<TPixel>(lut[from[x + 3]]);
             to[x] = a;
             to[x + 1] = b;
             to[x + 2] = c;
             to[x + 3] = d;
         }
         for (; x < width; ++x) {
-            to[x] = lut[from[x]];
+            to[x] = static_cast<TPixel>(lut[from[x]]);
         }
     }
 }
 
-void ExpandScaled(const std::uint8_t* src, std::int32_t srcPitch, std::uint32_t* dst,
-                  std::int32_t dstPitchPixels, std::int32_t left, std::int32_t top,
-                  std::int32_t right, std::int32_t bottom, std::int32_t factor,
-                  const std::uint32_t* lut) {
+template <class TPixel>
+void ExpandScaledRows(const std::uint8_t* src, std::int32_t srcPitch, TPixel* dst,
+                      std::int32_t dstPitchPixels, std::int32_t left, std::int32_t top,
+                      std::int32_t right, std::int32_t bottom, std::int32_t factor,
+                      const std::uint32_t* lut) {
     if (right <= left || bottom <= top || factor <= 0) {
         return;
     }
     if (factor == 1) {
-        ExpandIndexed(src + static_cast<std::ptrdiff_t>(top) * srcPitch + left, srcPitch, dst,
-                      dstPitchPixels, right - left, bottom - top, lut);
+        ExpandRows(src + static_cast<std::ptrdiff_t>(top) * srcPitch + left, srcPitch, dst,
+                   dstPitchPixels, right - left, bottom - top, lut);
         return;
     }
     const auto width = static_cast<std::size_t>(right - left);
     const auto k = static_cast<std::size_t>(factor);
     for (std::int32_t row = top; row < bottom; ++row) {
         const std::uint8_t* from = src + static_cast<std::ptrdiff_t>(row) * srcPitch + left;
-        std::uint32_t* to = dst + static_cast<std::ptrdiff_t>(row - top) * factor * dstPitchPixels;
-        std::uint32_t* out = to;
+        TPixel* to = dst + static_cast<std::ptrdiff_t>(row - top) * factor * dstPitchPixels;
+        TPixel* out = to;
         for (std::size_t x = 0; x < width; ++x) {
-            const std::uint32_t colour = lut[from[x]];
+            const auto colour = static_cast<TPixel>(lut[from[x]]);
             for (std::size_t i = 0; i < k; ++i) {
                 *out++ = colour;
             }
@@ -68,7 +74,29 @@ void ExpandScaled(const std::uint8_t* src, std::int32_t srcPitch, std::uint32_t*
         // The row's other lines are copies of its first.
         for (std::int32_t line = 1; line < factor; ++line) {
             std::memcpy(to + static_cast<std::ptrdiff_t>(line) * dstPitchPixels, to,
-                        width * k * sizeof(std::uint32_t));
+                        width * k * sizeof(TPixel));
         }
     }
+}
+
+} // namespace
+
+void ExpandIndexed(const std::uint8_t* src, std::int32_t srcPitch, std::uint32_t* dst,
+                   std::int32_t dstPitchPixels, std::int32_t w, std::int32_t h,
+                   const std::uint32_t* lut) {
+    ExpandRows(src, srcPitch, dst, dstPitchPixels, w, h, lut);
+}
+
+void ExpandScaled(const std::uint8_t* src, std::int32_t srcPitch, std::uint32_t* dst,
+                  std::int32_t dstPitchPixels, std::int32_t left, std::int32_t top,
+                  std::int32_t right, std::int32_t bottom, std::int32_t factor,
+                  const std::uint32_t* lut) {
+    ExpandScaledRows(src, srcPitch, dst, dstPitchPixels, left, top, right, bottom, factor, lut);
+}
+
+void ExpandScaled(const std::uint8_t* src, std::int32_t srcPitch, std::uint16_t* dst,
+                  std::int32_t dstPitchPixels, std::int32_t left, std::int32_t top,
+                  std::int32_t right, std::int32_t bottom, std::int32_t factor,
+                  const std::uint32_t* lut) {
+    ExpandScaledRows(src, srcPitch, dst, dstPitchPixels, left, top, right, bottom, factor, lut);
 }

@@ -78,24 +78,31 @@ TEST(BuildPaletteLut, OpaqueRedGreenBlueInOrder) {
     EXPECT_EQ(lut[255], 0xFFFF0080u);
 }
 
-TEST(ExpandScaled, WritesEachPixelAsABlockOfTheFactor) {
+// For 32-bit screens and for 15- and 16-bit ones.
+template <class TPixel> class ExpandScaledTest : public ::testing::Test {};
+using TScreenPixels = ::testing::Types<std::uint32_t, std::uint16_t>;
+TYPED_TEST_SUITE(ExpandScaledTest, TScreenPixels);
+
+TYPED_TEST(ExpandScaledTest, WritesEachPixelAsABlockOfTheFactor) {
     // 3 x 2 picture; its bottom right 2 x 1 at factor 3 into a 7-pixel-wide target.
     const std::vector<std::uint8_t> picture{1, 2, 3, 4, 5, 6};
     std::vector<std::uint32_t> lut(256);
     for (std::uint32_t i = 0; i < 256; ++i) {
         lut[i] = 100 + i;
     }
-    std::vector<std::uint32_t> out(7 * 4, 0);
+    std::vector<TypeParam> out(7 * 4, 0);
     ExpandScaled(picture.data(), 3, out.data(), 7, 1, 1, 3, 2, 3, lut.data());
-    const std::vector<std::uint32_t> row{105, 105, 105, 106, 106, 106, 0};
+    const std::vector<TypeParam> row{105, 105, 105, 106, 106, 106, 0};
     for (int line = 0; line < 3; ++line) {
-        EXPECT_EQ(std::vector<std::uint32_t>(out.begin() + line * 7, out.begin() + line * 7 + 7),
-                  row)
+        EXPECT_EQ(std::vector<TypeParam>(out.begin() + line * 7, out.begin() + line * 7 + 7), row)
             << "line " << line;
     }
-    EXPECT_EQ(std::vector<std::uint32_t>(out.begin() + 21, out.end()),
-              std::vector<std::uint32_t>(7, 0))
+    EXPECT_EQ(std::vector<TypeParam>(out.begin() + 21, out.end()), std::vector<TypeParam>(7, 0))
         << "nothing past the block";
+    // At factor 1, the same rectangle pixel for pixel.
+    std::vector<TypeParam> one(4, 0);
+    ExpandScaled(picture.data(), 3, one.data(), 4, 1, 1, 3, 2, 1, lut.data());
+    EXPECT_EQ(one, (std::vector<TypeParam>{105, 106, 0, 0}));
 }
 
 } // namespace

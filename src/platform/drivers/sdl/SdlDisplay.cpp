@@ -94,12 +94,21 @@ void TSdlDisplay::SetMode(const TDisplayMode& mode) {
     // The presenter first: making a renderer may remake the window, which would forget a
     // new place.
     Presenter = MakePresenter(window, mode, Settings.WholeFactors);
-    if (!Presenter && MakePresenter != MakeSurfacePresenter) {
-        std::fprintf(stderr, "brenol: no GL renderer; the picture is shown in software\n");
-        Presenter = MakeSurfacePresenter(window, mode, Settings.WholeFactors);
-    }
     if (!Presenter) {
-        RaiseSdlError("draw in the game's window");
+        // The other path, where the chosen one cannot be had: a screen without GL, or one
+        // whose pixels SDL cannot hand out (30 bits).
+        const std::string why = SDL_GetError();
+        const bool gpu = MakePresenter == MakeTexturePresenter;
+        Presenter = (gpu ? MakeSurfacePresenter : MakeTexturePresenter)(window, mode,
+                                                                        Settings.WholeFactors);
+        if (!Presenter) {
+            // The chosen path's reason is the one that counts.
+            SDL_SetError("%s", why.c_str());
+            RaiseSdlError("draw in the game's window");
+        }
+        std::fprintf(stderr, "brenol: %s (%s); the picture is shown %s\n",
+                     gpu ? "no GL renderer" : "the window's own pixels cannot be drawn in",
+                     why.c_str(), gpu ? "in software" : "through GL");
     }
     if (HasPalette) {
         Presenter->SetPalette(Palette);

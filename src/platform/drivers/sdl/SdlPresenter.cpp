@@ -22,6 +22,10 @@ struct TTextureDeleter {
 };
 using TRendererPtr = std::unique_ptr<SDL_Renderer, TRendererDeleter>;
 using TTexturePtr = std::unique_ptr<SDL_Texture, TTextureDeleter>;
+struct TSurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using TSurfacePtr = std::unique_ptr<SDL_Surface, TSurfaceDeleter>;
 
 SDL_Rect ToSdl(const TPlacement& placement) {
     return SDL_Rect{placement.X, placement.Y, placement.Width, placement.Height};
@@ -111,20 +115,32 @@ private:
     TPaletteLut Lut;
 };
 
-// The software path: the window's own pixels, of which only what changed is written.
+// The software path: the window's own pixels, of 16 or 32 bits, of which only what changed
+// is written. A window smaller than the picture gets it scaled down whole by SDL, from a
+// surface of the picture's size.
 class TSurfacePresenter : public TSdlPresenter {
 public:
     TSurfacePresenter(SDL_Window* window, const TDisplayMode& mode) : Window(window), Mode(mode) {}
 
     void Present(const TSurface& visible) override {
-        SDL_Surface* out = SDL_GetWindowSurface(Window);
-        if (out == nullptr || out->format->BytesPerPixel != 4) {
+        SDL_Surface* window = SDL_GetWindowSurface(Window);
+        if (window == nullptr || !Drawable(*window->format)) {
+            return;
+        }
+        const bool shrink = window->w < Mode.Width || window->h < Mode.Height;
+        if (shrink && (!Small || Small->format->format != window->format->format)) {
+            Small.reset(SDL_CreateRGBSurfaceWithFormat(0, Mode.Width, Mode.Height, 0,
+                                                       window->format->format));
+            FullRedraw = true;
+        }
+        SDL_Surface* out = shrink ? Small.get() : window;
+        if (out == nullptr) {
             return;
         }
         // The one place that decides a full redraw: whatever the window shows may not be
         // the picture last sent, or the picture's colours or size changed.
-        const bool everything = FullRedraw || out != Last || out->w != LastWidth ||
-                                out->h != LastHeight || out->format->format != LutFormat ||
+        const bool everything = FullRedraw || window != Last || window->w != LastWidth ||
+                                window->h != LastHeight || out->format->format != LutFormat ||
                                 visible.Width() != ShownWidth || visible.Height() != ShownHeight;
         if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) {
             return;
@@ -133,7 +149,7 @@ public:
             if (out->format->format != LutFormat || LutStale) {
                 MapPalette(*out->format);
             }
-            SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
+            SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
             Changes = TDirtyTiles(visible.Width(), visible.Height());
             Changes.AddAll();
             Shown = TAlignedBytes(static_cast<std::size_t>(visible.Width()) *
@@ -145,7 +161,9 @@ public:
             Changes.Clear();
             Changes.TakeDifferences(visible.Pixels(), Shown.data());
         }
-        const TPlacement place = PlacePicture(Mode.Width, Mode.Height, out->w, out->h, true);
+        const TPlacement place = shrink
+                                     ? TPlacement{0, 0, Mode.Width, Mode.Height, 1}
+                                     : PlacePicture(Mode.Width, Mode.Height, out->w, out->h, true);
         Rects.clear();
         for (const TRect& rect : Changes.Rects()) {
             Expand(visible, *out, place, rect);
@@ -153,15 +171,24 @@ public:
         if (SDL_MUSTLOCK(out)) {
             SDL_UnlockSurface(out);
         }
-        if (everything) {
+        if (shrink) {
+            // As the GPU path places it: as large as the window allows, at its own aspect.
+            if (!Rects.empty() || everything) {
+                const TPlacement fit =
+                    PlacePicture(Mode.Width, Mode.Height, window->w, window->h, false);
+                SDL_Rect to = ToSdl(fit);
+                SDL_BlitScaled(Small.get(), nullptr, window, &to);
+                SDL_UpdateWindowSurface(Window);
+            }
+        } else if (everything) {
             SDL_UpdateWindowSurface(Window);
         } else if (!Rects.empty()) {
             SDL_UpdateWindowSurfaceRects(Window, Rects.data(), static_cast<int>(Rects.size()));
         }
         FullRedraw = false;
-        Last = out;
-        LastWidth = out->w;
-        LastHeight = out->h;
+        Last = window;
+        LastWidth = window->w;
+        LastHeight = window->h;
     }
 
     void MarkForFullRedraw() override { FullRedraw = true; }
@@ -181,6 +208,12 @@ public:
     }
 
     std::string Name() const override { return "software"; }
+
+    // The window's pixels are ones this presenter writes: 16 bits (15- and 16-bit screens)
+    // or 32.
+    static bool Drawable(const SDL_PixelFormat& format) {
+        return format.BytesPerPixel == 2 || format.BytesPerPixel == 4;
+    }
 
 private:
     void MapPalette(const SDL_PixelFormat& format) {
@@ -204,10 +237,18 @@ private:
         }
         const std::int32_t x = place.X + rect.Left * k;
         const std::int32_t y = place.Y + rect.Top * k;
+        const int bytes = out.format->BytesPerPixel;
         auto* pixels = static_cast<std::uint8_t*>(out.pixels) +
-                       static_cast<std::ptrdiff_t>(y) * out.pitch + std::ptrdiff_t{x} * 4;
-        ExpandScaled(visible.Pixels(), visible.Pitch(), reinterpret_cast<std::uint32_t*>(pixels),
-                     out.pitch / 4, rect.Left, rect.Top, rect.Right, rect.Bottom, k, Lut.data());
+                       static_cast<std::ptrdiff_t>(y) * out.pitch + std::ptrdiff_t{x} * bytes;
+        if (bytes == 2) {
+            ExpandScaled(visible.Pixels(), visible.Pitch(),
+                         reinterpret_cast<std::uint16_t*>(pixels), out.pitch / 2, rect.Left,
+                         rect.Top, rect.Right, rect.Bottom, k, Lut.data());
+        } else {
+            ExpandScaled(visible.Pixels(), visible.Pitch(),
+                         reinterpret_cast<std::uint32_t*>(pixels), out.pitch / 4, rect.Left,
+                         rect.Top, rect.Right, rect.Bottom, k, Lut.data());
+        }
         Rects.push_back(SDL_Rect{x, y, (rect.Right - rect.Left) * k, (rect.Bottom - rect.Top) * k});
     }
 
@@ -223,6 +264,8 @@ private:
     SDL_Surface* Last = nullptr;
     int LastWidth = 0;
     int LastHeight = 0;
+    // The picture at its own size, for a window smaller than it.
+    TSurfacePtr Small;
     // The picture as the window has it, and where the one being presented differs.
     TAlignedBytes Shown;
     std::int32_t ShownWidth = 0;
@@ -273,7 +316,12 @@ std::unique_ptr<TSdlPresenter> MakeTexturePresenter(SDL_Window* window, const TD
 
 std::unique_ptr<TSdlPresenter> MakeSurfacePresenter(SDL_Window* window, const TDisplayMode& mode,
                                                     bool /*wholeFactors*/) {
-    if (SDL_GetWindowSurface(window) == nullptr) {
+    const SDL_Surface* out = SDL_GetWindowSurface(window);
+    if (out == nullptr) {
+        return nullptr;
+    }
+    if (!TSurfacePresenter::Drawable(*out->format)) {
+        SDL_SetError("the window's pixels have %d bytes each", out->format->BytesPerPixel);
         return nullptr;
     }
     return std::make_unique<TSurfacePresenter>(window, mode);
