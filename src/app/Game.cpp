@@ -135,5 +135,10 @@ bool TGame::Step() {
 
 int TGame::Finish() {
     // A signal asks for an end within a second: no box waits for the player then.
-    return Journal.Finish(!Stops->Requested()) ? ExitPlayed : ExitIncomplete;
+    const bool whole = Journal.Finish(!Stops->Requested());
+    // A game that could never show its picture did not start, whatever it wrote.
+    if (Driver && Driver->CouldNotDraw()) {
+        return ExitCannotStart;
+    }
+    return whole ? ExitPlayed : ExitIncomplete;
 }

@@ -123,6 +123,19 @@ wait_for_window() {
         fail "no window named Brenol within 20 s"
 }
 
+# SDL draws its own error box under a bare X server: a window named Brenol without the
+# game's class. It waits for Return.
+error_box() {
+    xwininfo -root -tree 2>/dev/null | awk '$2 == "\"Brenol\":" && $3 == "()" { print $1; exit }'
+}
+box_shown() {
+    box=$(error_box)
+    [ -n "$box" ]
+}
+box_gone() {
+    [ -z "$(error_box)" ]
+}
+
 # Takes a screenshot of the whole screen into $work/$1.png and prints its path.
 shot() {
     local file="$work/$1.png"

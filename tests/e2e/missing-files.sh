@@ -20,19 +20,6 @@ cases=(
     'Sounds\Tocka.snd 30'
 )
 
-# SDL draws its own error box under a bare X server: a window named Brenol without the
-# game's class. It waits for Return.
-error_box() {
-    xwininfo -root -tree 2>/dev/null | awk '$2 == "\"Brenol\":" && $3 == "()" { print $1; exit }'
-}
-box_shown() {
-    box=$(error_box)
-    [ -n "$box" ]
-}
-box_gone() {
-    [ -z "$(error_box)" ]
-}
-
 reported() {
     grep -F "brenol: " "$game_log" | grep -qF "\"$shown\""
 }

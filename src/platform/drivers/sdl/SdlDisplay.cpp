@@ -81,7 +81,16 @@ std::uint32_t TSdlDisplay::OpenWindow(const TWindowPlacement& placement) {
     return SDL_GetWindowID(GameWindow.get());
 }
 
+SDL_Window* TSdlDisplay::WindowForMessage() {
+    if (GameWindow && !ModeSet) {
+        SDL_SetWindowPosition(GameWindow.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    return GameWindow.get();
+}
+
 void TSdlDisplay::SetMode(const TDisplayMode& mode) {
+    // Until the mode stands.
+    ModeFailed = true;
     if (mode.Width <= 0 || mode.Height <= 0 || mode.Width > MaxModeSide ||
         mode.Height > MaxModeSide) {
         throw EPlatformError("Display mode " + std::to_string(mode.Width) + " x " +
@@ -120,6 +129,7 @@ void TSdlDisplay::SetMode(const TDisplayMode& mode) {
         EnterWindow();
     }
     ModeSet = true;
+    ModeFailed = false;
     WindowStale = true;
     // A black screen until the first picture; it also lets a GL drawable that the window
     // outgrew take its new size at this swap rather than at the first picture's.

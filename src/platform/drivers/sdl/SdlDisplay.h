@@ -45,6 +45,11 @@ public:
     std::uint32_t OpenWindow(const TWindowPlacement& placement);
     // Null until the window is made.
     SDL_Window* Window() const { return GameWindow.get(); }
+    // The window an error box is centred over: before the mode is set it still stands where
+    // the form was designed, which may be off a small screen, so it is centred first.
+    SDL_Window* WindowForMessage();
+    // No picture could ever be shown: the mode was asked for and could not be set.
+    bool CouldNotDraw() const { return ModeFailed; }
 
     void SetMode(const TDisplayMode& mode) override;
     void RestoreMode() override;
@@ -75,6 +80,7 @@ private:
     const TSdlPresenterMaker MakePresenter;
     TDisplayMode Mode;
     bool ModeSet = false;
+    bool ModeFailed = false;
     bool FullScreen = false;
     TPaletteEntries Palette{};
     bool HasPalette = false;

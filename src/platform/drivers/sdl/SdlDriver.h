@@ -55,6 +55,8 @@ public:
 
     // "gpu (...)" or "software": the present path the window shows the picture by.
     std::string PresenterName() const { return SdlDisplay.PresenterName(); }
+    // The game's picture could not be shown at all: the display mode was not to be had.
+    bool CouldNotDraw() const { return SdlDisplay.CouldNotDraw(); }
 
 private:
     // probe is asked before SDL starts (it forks) and is gone once the path is chosen.

@@ -98,7 +98,7 @@ void TSdlDriver::ShowError(const std::string& message) {
     // The box and the terminal say the same, line for line.
     const std::string text = WrapText(message);
     PrintError(text);
-    if (SDL_Window* window = SdlDisplay.Window()) {
+    if (SDL_Window* window = SdlDisplay.WindowForMessage()) {
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Brenol", text.c_str(), window);
     }
 }
