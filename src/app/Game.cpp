@@ -25,6 +25,7 @@ namespace {
 std::unique_ptr<TSdlDriver> StartDriver(const TGameOptions& options) {
     TSdlSettings settings;
     settings.Display.StartInWindow = options.Window || CanvasIsWindow();
+    settings.Display.ModeSizedWindow = CanvasIsWindow();
     settings.Renderer = options.Renderer;
     settings.Display.WholeFactors = options.IntegerScale;
     settings.Volume = options.Volume;

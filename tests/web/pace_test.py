@@ -170,6 +170,22 @@ class HiddenPage(PacedPage):
         self.assert_no_script_errors()
 
 
+class CanvasSize(PageTest):
+    """The canvas stays 640x480 in a large window, scaled by the browser: a canvas made for
+    the screen would cost every frame four times the pixels."""
+
+    browser_options = {"window_size": (1920, 1080)}
+
+    def test_the_canvas_keeps_the_games_size(self):
+        self.open()
+        # Once the game has set its mode, the page shows the canvas twice as large.
+        self.page.wait_for("Module._BrenolPhase() >= 2", timeout=10)
+        self.assertEqual(self.page.evaluate("[canvas.width, canvas.height]"), [640, 480])
+        self.assertEqual(self.page.evaluate(page_test.CANVAS_RECT)[2:], [1280, 960])
+        self.assertEqual(self.page.evaluate("getComputedStyle(canvas).imageRendering"), "pixelated")
+        self.assert_no_script_errors()
+
+
 # Flies and a mouth as large as the screen: every peck catches a fly, and a held Ctrl wins
 # level 1 in a few seconds, with nearly all of its 300 s left for the bonus count.
 HUGE_PICTURES = """

@@ -230,10 +230,13 @@ void TSdlDisplay::EnterWindow() {
     SDL_Rect desktop{0, 0, Mode.Width, Mode.Height};
     SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &desktop);
     const int factor =
-        std::max(1, static_cast<int>(std::min(desktop.w * WindowShareOfDesktop / Mode.Width,
-                                              desktop.h * WindowShareOfDesktop / Mode.Height)));
+        Settings.ModeSizedWindow
+            ? 1
+            : std::max(1,
+                       static_cast<int>(std::min(desktop.w * WindowShareOfDesktop / Mode.Width,
+                                                 desktop.h * WindowShareOfDesktop / Mode.Height)));
     SDL_SetWindowBordered(window, SDL_TRUE);
-    SDL_SetWindowResizable(window, SDL_TRUE);
+    SDL_SetWindowResizable(window, Settings.ModeSizedWindow ? SDL_FALSE : SDL_TRUE);
     SDL_SetWindowSize(window, Mode.Width * factor, Mode.Height * factor);
     SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }

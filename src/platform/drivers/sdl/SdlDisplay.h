@@ -22,6 +22,9 @@ struct TSdlDisplaySettings {
     bool StartInWindow = false;
     // Whole-factor scaling on the GPU path too.
     bool WholeFactors = false;
+    // The window keeps the mode's size: a page scales its canvas itself, and a larger
+    // canvas would only cost every frame more pixels.
+    bool ModeSizedWindow = false;
 };
 
 // Where the form wants its window before the game sets its mode.
