@@ -1,0 +1,261 @@
+#!/usr/bin/python3
+"""The page's cost in play beside the native game's: all of headless chromium's processes
+against `brenol --renderer software` with its X server (Xvfb), on the same cores, over the
+same seconds, on screens of the same size. This is a measurement, not a test: it prints
+both side by side with the goals (the page at most twice the native processor time, and
+at most 200 MB for all of chromium) and exits 0 whatever the figures are, 1 only when
+something could not be run.
+
+    bench/web-cpu.py [--size 1920x1080] [--cores 0,1] [--seconds 10] [--settle 3]
+                     [--canvas webgl|2d] [SITE [BUILD]]
+
+SITE is the web build's site (build-web/site, from tools/web --build-only), BUILD a native
+build with ./brenol and its data (build/). Memory is the proportional set size, so pages
+that processes share are counted once in all.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
+import cdp  # noqa: E402
+
+CPU_GOAL = 2.0
+MEMORY_GOAL_MB = 200
+# The game's phases waiting for space and in play, as Module._BrenolPhase() tells them.
+WAITING, PLAY = 2, 3
+TICKS = os.sysconf("SC_CLK_TCK")
+
+
+def fail(message):
+    print(f"web-cpu: FAILED: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+def session_processes(leader):
+    """Every process in the session that `leader` leads: chromium and all it started."""
+    found = []
+    for name in os.listdir("/proc"):
+        if not name.isdigit():
+            continue
+        try:
+            with open(f"/proc/{name}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        # Fields after the name: state, ppid, pgrp, session, ...
+        if int(fields[3]) == leader:
+            found.append(int(name))
+    return found
+
+
+def cpu_ticks(pids):
+    """User plus system time of each process, in clock ticks."""
+    ticks = {}
+    for pid in pids:
+        try:
+            with open(f"/proc/{pid}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        ticks[pid] = int(fields[11]) + int(fields[12])
+    return ticks
+
+
+def pss_mb(pids):
+    total = 0
+    for pid in pids:
+        try:
+            with open(f"/proc/{pid}/smaps_rollup") as f:
+                for line in f:
+                    if line.startswith("Pss:"):
+                        total += int(line.split()[1])
+        except OSError:
+            continue
+    return total / 1024
+
+
+def pin(pids, cores):
+    """Pins every thread of the processes to the cores; what they start later inherits it."""
+    for pid in pids:
+        try:
+            for thread in os.listdir(f"/proc/{pid}/task"):
+                os.sched_setaffinity(int(thread), cores)
+        except OSError:
+            pass
+
+
+class Xvfb:
+    """A private X server, on a display number claimed as tests/e2e/xvfb.sh claims it."""
+
+    def __init__(self, size):
+        self.process = None
+        for n in range(90, 1000):
+            claim = f"/tmp/.brenol-xvfb-{n}"
+            try:
+                os.mkdir(claim)
+            except FileExistsError:
+                try:
+                    with open(f"{claim}/owner") as f:
+                        os.kill(int(f.read()), 0)
+                    continue
+                except (OSError, ValueError):
+                    shutil.rmtree(claim, ignore_errors=True)
+                    continue
+            with open(f"{claim}/owner", "w") as f:
+                f.write(str(os.getpid()))
+            if os.path.exists(f"/tmp/.X{n}-lock") or os.path.exists(f"/tmp/.X11-unix/X{n}"):
+                shutil.rmtree(claim, ignore_errors=True)
+                continue
+            self.claim, self.display = claim, f":{n}"
+            self.process = subprocess.Popen(
+                ["Xvfb", self.display, "-screen", "0", f"{size}x24", "-nolisten", "tcp", "-noreset"],
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            for _ in range(100):
+                if subprocess.run(["xdpyinfo", "-display", self.display], capture_output=True).returncode == 0:
+                    return
+                time.sleep(0.1)
+            self.close()
+            break
+        fail("no Xvfb would start")
+
+    def close(self):
+        if self.process:
+            self.process.terminate()
+            self.process.wait()
+            self.process = None
+        shutil.rmtree(self.claim, ignore_errors=True)
+
+
+def start_native(build, display, cores):
+    env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
+    game = subprocess.Popen(["./brenol", "--renderer", "software"], cwd=build, env=env,
+                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    pin([game.pid], cores)
+    xdotool = ["xdotool"]
+    deadline = time.monotonic() + 20
+    while subprocess.run(xdotool + ["search", "--onlyvisible", "--pid", str(game.pid)],
+                         env=env, capture_output=True).returncode != 0:
+        if game.poll() is not None or time.monotonic() > deadline:
+            fail("the native game shows no window")
+        time.sleep(0.2)
+    # The level's title, then space; a second space in play does nothing.
+    for _ in range(2):
+        time.sleep(2)
+        subprocess.run(xdotool + ["key", "space"], env=env, check=True)
+    return game
+
+
+def start_page(site, size, cores, canvas):
+    width, height = (int(n) for n in size.split("x"))
+    browser = cdp.Browser(window_size=(width, height), webgl=canvas == "webgl")
+    leader = browser._process.pid
+    pin(session_processes(leader), cores)
+    page = browser.page
+    page.navigate(site.url)
+    pin(session_processes(leader), cores)
+    page.wait_for("Module.calledRun === true", timeout=30)
+    page.wait_for(f"Module._BrenolPhase() === {WAITING}", timeout=30)
+    time.sleep(1)
+    page.tap("Space")
+    page.wait_for(f"Module._BrenolPhase() === {PLAY}", timeout=10)
+    drawn = page.evaluate("[canvas.width, canvas.height, !!canvas.getContext('webgl') || !!canvas.getContext('webgl2')]")
+    return browser, leader, drawn
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("site", nargs="?", default=os.path.join(HERE, "..", "build-web", "site"))
+    parser.add_argument("build", nargs="?", default=os.path.join(HERE, "..", "build"))
+    parser.add_argument("--size", default="1920x1080")
+    parser.add_argument("--cores", default="0,1")
+    parser.add_argument("--seconds", type=float, default=10)
+    parser.add_argument("--settle", type=float, default=3)
+    parser.add_argument("--canvas", choices=("webgl", "2d"), default="webgl",
+                        help="webgl: chromium has WebGL (on its software GL); 2d: it has none")
+    args = parser.parse_args()
+    cores = {int(c) for c in args.cores.split(",")}
+    if not os.path.isfile(os.path.join(args.site, "index.html")):
+        fail(f"no site in {args.site}: build it with tools/web --build-only")
+    if not os.access(os.path.join(args.build, "brenol"), os.X_OK):
+        fail(f"no ./brenol in {args.build}: build it first")
+    for tool in ("Xvfb", "xdotool", "xdpyinfo"):
+        if not shutil.which(tool):
+            fail(f"{tool} is not installed (tools/install-deps test)")
+
+    xvfb = Xvfb(args.size)
+    pin([xvfb.process.pid], cores)
+    site = cdp.serve(args.site)
+    game = browser = None
+    try:
+        game = start_native(os.path.abspath(args.build), xvfb.display, cores)
+        browser, leader, drawn = start_page(site, args.size, cores, args.canvas)
+        time.sleep(args.settle)
+
+        native = [game.pid, xvfb.process.pid]
+        before_native, before_page = cpu_ticks(native), cpu_ticks(session_processes(leader))
+        start = time.monotonic()
+        time.sleep(args.seconds)
+        page_pids = session_processes(leader)
+        after_native, after_page = cpu_ticks(native), cpu_ticks(page_pids)
+        elapsed = time.monotonic() - start
+        if len(after_native) != 2:
+            fail("the native game or its X server ended during the measurement")
+        if browser.page.evaluate("Module._BrenolPhase()") != PLAY:
+            fail("the page's game left play during the measurement")
+
+        def share(before, after):
+            return 100 * sum(after[p] - before.get(p, 0) for p in after) / (TICKS * elapsed)
+
+        native_cpu, page_cpu = share(before_native, after_native), share(before_page, after_page)
+        native_mb, page_mb = pss_mb(native), pss_mb(page_pids)
+        page_kinds = []
+        for pid in page_pids:
+            try:
+                with open(f"/proc/{pid}/cmdline") as f:
+                    words = f.read().split("\0")
+                line = " ".join(words)
+                kind = " ".join(re.findall(r"--(?:type|utility-sub-type)=(\S+)", line)) or "browser"
+            except OSError:
+                kind = "?"
+            page_kinds.append((pid, kind))
+    finally:
+        if browser:
+            browser.close()
+        if game:
+            game.send_signal(signal.SIGTERM)
+            try:
+                game.wait(5)
+            except subprocess.TimeoutExpired:
+                game.kill()
+                game.wait()
+        site.close()
+        xvfb.close()
+
+    if os.environ.get("WEB_CPU_DETAIL"):
+        for pid, kind in page_kinds:
+            print(f"  {kind:40} {100 * (after_page.get(pid, 0) - before_page.get(pid, 0)) / (TICKS * elapsed):6.1f}")
+    ratio = page_cpu / native_cpu if native_cpu > 0 else float("inf")
+    print(f"In play at {args.size}, cores {args.cores}, {elapsed:.1f} s; the page's canvas "
+          f"{drawn[0]}x{drawn[1]} through {'WebGL' if drawn[2] else 'the 2D canvas'}")
+    print(f"{'':34} {'processor, % of a core':>24} {'memory, MB':>12}")
+    print(f"{'brenol --renderer software + Xvfb':34} {native_cpu:24.1f} {native_mb:12.0f}")
+    print(f"{f'chromium, all {len(page_pids)} processes':34} {page_cpu:24.1f} {page_mb:12.0f}")
+    print(f"{'the page against the native game':34} {ratio:23.1f}x")
+    cpu_met = "met" if ratio <= CPU_GOAL else "missed"
+    memory_met = "met" if page_mb <= MEMORY_GOAL_MB else "missed"
+    print(f"goals: processor at most {CPU_GOAL:g}x the native game's ({cpu_met}), "
+          f"memory at most {MEMORY_GOAL_MB} MB ({memory_met})")
+
+
+if __name__ == "__main__":
+    main()
