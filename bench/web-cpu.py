@@ -7,7 +7,7 @@ at most 200 MB for all of chromium) and exits 0 whatever the figures are, 1 only
 something could not be run.
 
     bench/web-cpu.py [--size 1920x1080] [--cores 0,1] [--seconds 10] [--settle 3]
-                     [--canvas webgl|2d] [SITE [BUILD]]
+                     [--canvas webgl|2d] [--detail] [SITE [BUILD]]
 
 SITE is the web build's site (build-web/site, from tools/web --build-only), BUILD a native
 build with ./brenol and its data (build/). Memory is the proportional set size, so pages
@@ -182,6 +182,7 @@ def main():
     parser.add_argument("--settle", type=float, default=3)
     parser.add_argument("--canvas", choices=("webgl", "2d"), default="webgl",
                         help="webgl: chromium has WebGL (on its software GL); 2d: it has none")
+    parser.add_argument("--detail", action="store_true", help="also each of chromium's processes")
     args = parser.parse_args()
     cores = {int(c) for c in args.cores.split(",")}
     if not os.path.isfile(os.path.join(args.site, "index.html")):
@@ -241,7 +242,7 @@ def main():
         site.close()
         xvfb.close()
 
-    if os.environ.get("WEB_CPU_DETAIL"):
+    if args.detail:
         for pid, kind in page_kinds:
             print(f"  {kind:40} {100 * (after_page.get(pid, 0) - before_page.get(pid, 0)) / (TICKS * elapsed):6.1f}")
     ratio = page_cpu / native_cpu if native_cpu > 0 else float("inf")

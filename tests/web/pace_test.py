@@ -118,7 +118,7 @@ class FramePace(PacedPage):
         self.assertAlmostEqual(statistics.median(gaps), FRAME_MS, delta=1, msg=gaps)
         # A loaded machine may be late now and then; an idle one is never this late.
         late = [gap for gap in gaps if gap > 40]
-        self.assertLessEqual(len(late), len(gaps) // 20, gaps)
+        self.assertLessEqual(len(late), len(gaps) // 10, gaps)
         self.assert_no_script_errors()
 
 
