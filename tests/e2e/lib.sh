@@ -69,6 +69,9 @@ fail() {
     exit 1
 }
 
+# What start_game runs, before the arguments after its --: the Windows tests run wine there.
+game_program=(./brenol)
+
 # Starts ./brenol in folder $1, its output into $game_log; the game's pid in $game.
 # Further arguments are NAME=VALUE settings for its environment, then after -- the game's
 # own arguments.
@@ -81,7 +84,7 @@ start_game() {
         shift
     done
     [ $# -gt 0 ] && shift
-    (cd "$dir" && exec env "${game_env[@]}" "${settings[@]}" ./brenol "$@") >"$game_log" 2>&1 &
+    (cd "$dir" && exec env "${game_env[@]}" "${settings[@]}" "${game_program[@]}" "$@") >"$game_log" 2>&1 &
     game=$!
 }
 

@@ -49,7 +49,7 @@ dismiss_box() {
 }
 
 echo "--- a recording that cannot be written"
-start_wine_game "$work" -- "$build/brenol.exe" --record "no-such-folder/game.sim"
+start_game "$work" -- "$build/brenol.exe" --record "no-such-folder/game.sim"
 poll 20 grep -q "cannot write the recording no-such-folder/game.sim" "$game_log" ||
     fail "no reason on standard error"
 dismiss_box
@@ -65,7 +65,7 @@ copy="$work/game"
 mkdir "$copy"
 cp -r "$build/brenol.exe" "$build/Images" "$build/Sounds" "$copy/"
 rm "$copy/Images/Muha1.bmp"
-start_wine_game "$work" -- "$copy/brenol.exe"
+start_game "$work" -- "$copy/brenol.exe"
 poll 20 grep -q '"Images/Muha1.bmp"' "$game_log" || fail "no message naming Images/Muha1.bmp"
 grep -qF "$(windows_path "$copy/Images"))" "$game_log" ||
     fail "the message does not name the folder looked in"

@@ -49,7 +49,7 @@ unzip -q "${zips[0]}" -d "$work/zip"
 diff "$work/zip-files" "$work/installed-files" >&2 || fail "the installed files are not the zip's"
 echo "ok: installed silently, with its shortcuts and its uninstaller in Windows' list"
 
-start_wine_game "$work" -- 'C:\Program Files\Brenol\brenol.exe'
+start_game "$work" -- 'C:\Program Files\Brenol\brenol.exe'
 wait_for_window
 poll 20 intro_shown || fail "the installed game shows no intro"
 xdotool key space

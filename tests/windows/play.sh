@@ -29,7 +29,7 @@ played="$work/played"
 mkdir "$played"
 for renderer in auto gpu; do
     echo "--- --renderer $renderer"
-    start_wine_game "$played" -- "$build/brenol.exe" --renderer "$renderer"
+    start_game "$played" -- "$build/brenol.exe" --renderer "$renderer"
     wait_for_window
     poll 20 same_as_simulator ||
         fail "--renderer $renderer: the intro differs from the simulator's (see $work/wine-intro.png)"
@@ -46,7 +46,7 @@ echo "--- recorded and traced, heard through ALSA's file plugin"
 printf 'pcm.null { type null }\npcm.!default { type file slave.pcm "null" file "%s" format "raw" }\n' \
     "$work/heard.raw" >"$work/asound.conf"
 recording="igra-čebela.sim"
-start_wine_game "$played" ALSA_CONFIG_PATH="$work/asound.conf" -- \
+start_game "$played" ALSA_CONFIG_PATH="$work/asound.conf" -- \
     "$build/brenol.exe" --record "$recording" --trace real.jsonl
 wait_for_window
 poll 20 same_as_simulator || fail "no intro"

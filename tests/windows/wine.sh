@@ -34,6 +34,8 @@ wine_begin() {
     # Wine turns the command line from the locale's encoding into UTF-16.
     export LC_ALL=C.UTF-8
     trap wine_teardown EXIT
+    # start_game DIR [NAME=VALUE...] -- EXE [ARGS...] runs EXE under Wine.
+    game_program=(wine)
     openbox >"$work/openbox.log" 2>&1 &
     window_manager=$!
     wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot could not make a prefix"
@@ -54,20 +56,4 @@ wine_teardown() {
 # The Windows path of a file here.
 windows_path() {
     winepath -w "$1" 2>/dev/null
-}
-
-# Starts EXE under Wine in folder $1, its output into $game_log; the pid in $game. Further
-# arguments are NAME=VALUE settings for its environment, then after -- the exe and its own
-# arguments.
-start_wine_game() {
-    local dir=$1
-    shift
-    local -a settings=()
-    while [ $# -gt 0 ] && [ "$1" != -- ]; do
-        settings+=("$1")
-        shift
-    done
-    [ $# -gt 0 ] && shift
-    (cd "$dir" && exec env "${settings[@]}" wine "$@") >"$game_log" 2>&1 &
-    game=$!
 }
