@@ -9,6 +9,7 @@
 #include "platform/Application.h"
 #include "platform/DriverTap.h"
 #include "platform/Errors.h"
+#include "platform/FileNames.h"
 #include "platform/drivers/sdl/SdlDriver.h"
 #include "trace/Script.h"
 
@@ -42,12 +43,14 @@ std::unique_ptr<TSdlDriver> StartDriver(const TGameOptions& options) {
 // The recording, read whole before the window opens; nothing when it cannot be replayed,
 // with the reason, naming the line, on standard error.
 std::optional<TRecording> ReadReplay(const std::string& name) {
+    // Named in UTF-8 on every system, as the files the journal writes.
+    const std::filesystem::path path = Utf8Path(name);
     std::error_code error;
-    if (std::filesystem::exists(name, error) && !std::filesystem::is_regular_file(name, error)) {
+    if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error)) {
         ReportStartError("cannot read the recording " + name + ": it is not a file");
         return std::nullopt;
     }
-    std::ifstream file(name);
+    std::ifstream file(path);
     if (!file) {
         ReportStartError("cannot read the recording " + name + ": " + std::strerror(errno));
         return std::nullopt;

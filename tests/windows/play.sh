@@ -5,7 +5,8 @@
 # the bird and Escape ends the program with exit code 0; on a sound device the wing loop is
 # heard. The game recorded under Wine (to a
 # file named relative to where it was started, with a name that is not ASCII) replays in
-# the native simulator with the same frame records as the trace it wrote.
+# the native simulator with the same frame records as the trace it wrote, and the exe plays
+# it back with --timedemo.
 # Usage: play.sh WINDOWS_BUILD NATIVE_BUILD
 set -euo pipefail
 
@@ -80,3 +81,9 @@ if [ "$real" != "$(frames "$work/replay.jsonl")" ]; then
     fail "the replay's frames differ from the game's under Wine"
 fi
 echo "ok: $count frames under Wine, the native simulator's replay the same"
+
+# And the exe reads it back by its name.
+out=$(cd "$played" && wine "$build/brenol.exe" --timedemo "$recording" 2>&1) ||
+    fail "--timedemo $recording failed: $out"
+grep -q "$count frames" <<<"$out" || fail "--timedemo did not play the $count frames: $out"
+echo "ok: --timedemo $recording played its $count frames"
