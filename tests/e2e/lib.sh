@@ -185,3 +185,32 @@ intro_shown() {
 play_shown() {
     [ "$(differing_pixels "$(shot play)" "$build/Images/Ozadje.bmp" 160x60+0+0)" -gt 500 ]
 }
+
+# Plays a short game with xdotool, recorded into $1 and traced into $2: space at the
+# intro, steering with held and tapped keys, a peck, and Escape at the end.
+play_recorded_game() {
+    start_game "$build" SDL_AUDIODRIVER=dummy -- --record "$1" --trace "$2"
+    wait_for_window
+    poll 15 intro_shown || fail "no level intro within 15 s"
+    xdotool key space
+    poll 10 play_shown || fail "no HUD within 10 s after space"
+    xdotool keydown Right
+    sleep 0.7
+    xdotool keyup Right
+    xdotool key Up Up Up
+    sleep 0.3
+    xdotool key Control_L
+    sleep 0.4
+    xdotool keydown Left
+    sleep 0.5
+    xdotool keyup Left
+    xdotool key Down Down
+    sleep 0.6
+    xdotool key Escape
+    expect_clean_exit 10
+}
+
+# The frame records of trace $1, one a line.
+frame_records() {
+    jq -c 'select(.type == "frame")' "$1"
+}

@@ -11,34 +11,11 @@ here="$(cd "$(dirname "$0")" && pwd)"
 e2e_begin record-replay "$0" "$@"
 
 recording="$work/game.sim"
-start_game "$build" SDL_AUDIODRIVER=dummy -- --record "$recording" --trace "$work/real.jsonl"
-wait_for_window
-poll 15 intro_shown || fail "no level intro within 15 s"
-xdotool key space
-poll 10 play_shown || fail "no HUD within 10 s after space"
-# Steering with held and tapped keys, a peck, and the end of the game.
-xdotool keydown Right
-sleep 0.7
-xdotool keyup Right
-xdotool key Up Up Up
-sleep 0.3
-xdotool key Control_L
-sleep 0.4
-xdotool keydown Left
-sleep 0.5
-xdotool keyup Left
-xdotool key Down Down
-sleep 0.6
-xdotool key Escape
-expect_clean_exit 10
-
-frames() {
-    jq -c 'select(.type == "frame")' "$1"
-}
+play_recorded_game "$recording" "$work/real.jsonl"
 (cd "$work" && "$build/brenol-sim" --data "$build" --trace "$work/replay.jsonl" "$recording") ||
     fail "the simulator could not replay the recording"
-real=$(frames "$work/real.jsonl")
-replayed=$(frames "$work/replay.jsonl")
+real=$(frame_records "$work/real.jsonl")
+replayed=$(frame_records "$work/replay.jsonl")
 count=$(grep -c . <<<"$real" || true)
 [ "$count" -ge 30 ] || fail "only $count frames were played"
 # The keys reached the game: the bird's speed changed.

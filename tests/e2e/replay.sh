@@ -11,31 +11,13 @@ here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/lib.sh"
 e2e_begin replay "$0" "$@"
 
-frames() {
-    jq -c 'select(.type == "frame")' "$1"
-}
 stderr_says() {
     grep -q -- "$1" "$game_log"
 }
 
 recording="$work/game.sim"
-start_game "$build" SDL_AUDIODRIVER=dummy -- --record "$recording" --trace "$work/real.jsonl"
-wait_for_window
-poll 15 intro_shown || fail "no level intro within 15 s"
-xdotool key space
-poll 10 play_shown || fail "no HUD within 10 s after space"
-xdotool keydown Right
-sleep 0.6
-xdotool keyup Right
-xdotool key Up Up Control_L
-sleep 0.5
-xdotool keydown Left
-sleep 0.4
-xdotool keyup Left
-sleep 0.3
-xdotool key Escape
-expect_clean_exit 10
-real=$(frames "$work/real.jsonl")
+play_recorded_game "$recording" "$work/real.jsonl"
+real=$(frame_records "$work/real.jsonl")
 count=$(grep -c . <<<"$real" || true)
 [ "$count" -ge 30 ] || fail "only $count frames were played"
 
@@ -51,7 +33,7 @@ sleep 0.3
 game_running || fail "the replay did not keep its last picture"
 xdotool key space
 expect_clean_exit 10
-replayed=$(frames "$work/replay.jsonl")
+replayed=$(frame_records "$work/replay.jsonl")
 if [ "$real" != "$replayed" ]; then
     diff <(echo "$real") <(echo "$replayed") | head -n 6 >&2
     fail "the replay's frames differ from the real game's"

@@ -12,7 +12,6 @@ import os
 import shutil
 import statistics
 import sys
-import tempfile
 import time
 import unittest
 
@@ -214,11 +213,8 @@ class BonusCount(PacedPage):
     """Each step of the bonus count takes as long as the native game's, not 1.5 times that."""
 
     def test_bonus_steps_take_the_native_time(self):
-        folder = tempfile.mkdtemp(prefix="brenol-web-bonus-")
+        folder = page_test.copy_site(without={"index.html"})
         self.addCleanup(shutil.rmtree, folder, True)
-        for name in os.listdir(SITE):
-            if name != "index.html":
-                os.symlink(os.path.abspath(os.path.join(SITE, name)), os.path.join(folder, name))
         with open(os.path.join(SITE, "index.html")) as f:
             page = f.read()
         # The page loads the game's code once its own scripts have run.

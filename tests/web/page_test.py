@@ -82,6 +82,16 @@ def centroid_x(image, colours):
     return sum(xs) / len(xs) if xs else None
 
 
+def copy_site(without=()):
+    """A folder with the site's files but those named, for a start that misses them or a
+    page of its own; removed by the caller."""
+    folder = tempfile.mkdtemp(prefix="brenol-web-site-")
+    for name in os.listdir(SITE):
+        if name not in without:
+            os.symlink(os.path.abspath(os.path.join(SITE, name)), os.path.join(folder, name))
+    return folder
+
+
 class Reference:
     """The simulator's pictures of the screens the browser must show, made once."""
 
@@ -257,11 +267,8 @@ class MissingFile(PageTest):
     def test_the_page_names_the_missing_picture(self):
         # A copy of the site whose game finds no Images/Muha1.bmp: the data package is in
         # place when the runtime is up, and the game has not yet started.
-        folder = tempfile.mkdtemp(prefix="brenol-web-missing-")
+        folder = copy_site(without={"index.html"})
         self.addCleanup(shutil.rmtree, folder, True)
-        for name in os.listdir(SITE):
-            if name != "index.html":
-                os.symlink(os.path.join(SITE, name), os.path.join(folder, name))
         with open(os.path.join(SITE, "index.html")) as f:
             page = f.read()
         hook = "<script>Module.onRuntimeInitialized = () => FS.unlink('/Images/Muha1.bmp');</script>\n"
@@ -302,10 +309,8 @@ class Replay(PageTest):
         # The title for a second and a half, then 30 frames of play with the bird steered.
         played = "start\nstep 1500\ntap space\nstep 300\nkey right\nstep 400\nrelease right\nkey up\n" \
                  "step 200\nrelease up\nstep 100\n"
-        folder = tempfile.mkdtemp(prefix="brenol-web-replay-")
+        folder = copy_site()
         self.addCleanup(shutil.rmtree, folder, True)
-        for name in os.listdir(SITE):
-            os.symlink(os.path.join(SITE, name), os.path.join(folder, name))
         with open(os.path.join(folder, "game.sim"), "w") as f:
             f.write(f"recording a test\nseed 3\n{played}end\n")
         subprocess.run([SIM, "--data", DATA, "--trace", os.devnull], check=True, text=True,

@@ -10,7 +10,6 @@ Exits with 77 (skipped) when the site has not been built.
 import os
 import shutil
 import sys
-import tempfile
 import time
 import unittest
 
@@ -31,15 +30,6 @@ RECORD_KEYS = """
         addEventListener(type, e => keysSeen.push([type, e.code, e.keyCode, e.ctrlKey]));
     }
     1"""
-
-
-def copy_site(without=()):
-    """A folder with the site's files but those named, for a start that misses them."""
-    folder = tempfile.mkdtemp(prefix="brenol-web-site-")
-    for name in os.listdir(page_test.SITE):
-        if name not in without:
-            os.symlink(os.path.join(page_test.SITE, name), os.path.join(folder, name))
-    return folder
 
 
 class Touch(PageTest):
@@ -301,7 +291,7 @@ class BrokenStart(PageTest):
     def test_a_missing_file_is_named_and_can_be_fetched_again(self):
         for name in ("brenol.data", "brenol.wasm", "brenol.js"):
             with self.subTest(missing=name):
-                folder = copy_site(without={name})
+                folder = page_test.copy_site(without={name})
                 self.addCleanup(shutil.rmtree, folder, True)
                 with cdp.serve(folder) as site:
                     self.page.navigate(site.url)
@@ -338,7 +328,7 @@ class Offline(PageTest):
         self.assert_no_script_errors()
 
     def test_a_new_build_replaces_the_kept_one(self):
-        folder = copy_site(without={"sw.js"})
+        folder = page_test.copy_site(without={"sw.js"})
         self.addCleanup(shutil.rmtree, folder, True)
         with open(os.path.join(page_test.SITE, "sw.js")) as f:
             worker = f.read()
