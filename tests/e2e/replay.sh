@@ -68,8 +68,8 @@ done
 echo "ok: files that are not whole recordings are refused"
 
 # The timed replay: one line, and every frame shown.
-(cd "$build" && SDL_AUDIODRIVER=dummy timeout 30 ./brenol --timedemo "$recording") \
-    >"$work/timedemo.txt" 2>"$game_log" || fail "--timedemo failed"
+(cd "$build" && exec env "${game_env[@]}" SDL_AUDIODRIVER=dummy timeout 30 ./brenol \
+    --timedemo "$recording") >"$work/timedemo.txt" 2>"$game_log" || fail "--timedemo failed"
 line=$(cat "$work/timedemo.txt")
 [[ "$line" =~ ^([0-9]+)\ frames\ in\ [0-9.]+\ s:\ [0-9.]+\ frames\ a\ second,\ [0-9]+%\ of\ one\ core\ \((gpu|software) ]] ||
     fail "--timedemo printed '$line'"
