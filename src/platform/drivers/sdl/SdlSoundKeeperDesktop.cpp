@@ -62,7 +62,10 @@ void Keep(TSdlSoundKeeper::TShared& shared) {
     if (shared.Device == TDevice::Open) {
         shared.CloseDevice(lock);
     }
+    // SDL takes its own lock to drop the loss watch, which it holds while the watch runs.
+    lock.unlock();
     shared.StopAudio();
+    lock.lock();
     shared.Done = true;
     shared.Changed.notify_all();
 }

@@ -12,5 +12,6 @@ void TSdlSoundKeeper::Finish() {
     if (Shared->Device == TDevice::Open) {
         Shared->CloseDevice(lock);
     }
+    lock.unlock();
     Shared->StopAudio();
 }
