@@ -17,9 +17,8 @@ struct TSdlOutputFormat;
 
 class TSdlSoundKeeper {
 public:
-    // Starts opening the default device at once, at volume (1 to 100), so that it is there
-    // by the first sound. When there is none it says so in one line on standard error, and
-    // every voice is silent.
+    // The default device at volume (1 to 100), opened for the first sound. When there is
+    // none it says so in one line on standard error, and every voice is silent.
     explicit TSdlSoundKeeper(int volume);
     TSdlSoundKeeper(const TSdlSoundKeeper&) = delete;
     TSdlSoundKeeper& operator=(const TSdlSoundKeeper&) = delete;

@@ -21,8 +21,9 @@ constexpr auto FinishWait = 500ms;
 constexpr std::size_t KeeperStack = 256 * 1024;
 
 void Keep(TSdlSoundKeeper::TShared& shared) {
+    // Nothing is opened before the first sound: start-up errors come before it, and
+    // SDL's error box forks, which a thread busy in a library at that moment may deadlock.
     std::unique_lock lock(shared.Lock);
-    shared.OpenDevice(lock);
     while (!shared.Quit && shared.Device != TDevice::Absent) {
         if (shared.Abandoned) {
             return;
