@@ -136,6 +136,41 @@ TEST_P(TPresentOnScreen, TheScreenShowsTheVisibleSurfaceExactly) {
     expectShown(fullScreen, "back on the whole screen");
 }
 
+// Presents while the window is hidden show nothing; once it is back, the first present
+// shows the whole picture as it is then.
+TEST_P(TPresentOnScreen, AWindowBackFromHidingShowsTheWholePicture) {
+    TSdlDisplay display(TSdlDisplaySettings{false, true}, GetParam());
+    display.SetMode(TDisplayMode{640, 480, 8});
+    TDirectDraw directDraw(display);
+    std::unique_ptr<TSurface> front = directDraw.CreateFlipChain();
+    TSurface& back = *front->GetAttachedSurface();
+    const TPaletteEntries palette = TestPalette(0);
+    display.SetPalette(palette);
+    const auto stripes = [](TSurface& surface, int shift) {
+        for (std::int32_t y = 0; y < 480; y += 6) {
+            surface.ColorFill(TRect{0, y, 640, y + 6},
+                              static_cast<std::uint8_t>(10 + (y + shift) % 200));
+        }
+    };
+    stripes(back, 0);
+    front->Flip();
+    SDL_HideWindow(display.Window());
+    SDL_PumpEvents();
+    for (int frame = 1; frame <= 5; ++frame) {
+        stripes(back, frame * 7);
+        back.ColorFill(TRect{frame * 50, 100, frame * 50 + 30, 130}, 250);
+        front->Flip();
+    }
+    SDL_ShowWindow(display.Window());
+    SDL_PumpEvents();
+    // As the loop does before it waits.
+    display.PresentIfChanged();
+    WaitForServer(display.Window());
+    const std::string mismatch =
+        Mismatch(ReadScreen(), *front, palette, PlacePicture(640, 480, 1280, 960, true));
+    EXPECT_TRUE(mismatch.empty()) << mismatch;
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, TPresentOnScreen,
                          ::testing::Values(MakeSurfacePresenter, MakeTexturePresenter),
                          [](const auto& info) {

@@ -185,6 +185,12 @@ void TSdlDisplay::Present() {
     if (!Presenter || Visible == nullptr) {
         return;
     }
+    // Nobody sees a hidden or minimised window: the game runs on, and the first present
+    // once it is back shows the whole picture.
+    if ((SDL_GetWindowFlags(GameWindow.get()) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0) {
+        MarkForFullRedraw();
+        return;
+    }
     Presenter->Present(*Visible);
     ShownWrites = Visible->WriteCount();
     WindowStale = false;
