@@ -11,6 +11,7 @@
 
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -132,6 +133,33 @@ TEST_F(TMessageLoop, ErrorsAreShownAndTheLoopGoesOn) {
               (std::vector<std::string>{"thrown by a key handler", "not enough memory to go on",
                                         "thrown by an idle handler"}));
     EXPECT_FALSE(Rig.App.Terminated());
+}
+
+// What watches the game hears each step whole at the tap, from its first look for a message
+// to its wait, its yield or the quit message, and nothing once the loop has ended.
+TEST_F(TMessageLoop, TheTapMarksEachStepAndTellsNothingAfterTheLoop) {
+    struct TSteps : TDriverListener {
+        std::string Heard;
+        void StepBegan() override { Heard += '['; }
+        void MessageTaken(const TMessage&, const TKeyboard&) override { Heard += 'm'; }
+        void StepEnded(TStepEnd end) override {
+            Heard += end == TStepEnd::Waited    ? "]wait "
+                     : end == TStepEnd::Yielded ? "]yield "
+                                                : "]end";
+        }
+        void ErrorShown(const std::string&) override { Heard += 'e'; }
+    } steps;
+    Rig.Tap.Listen(steps);
+    Rig.App.ShowMainForm();
+    Rig.Step();
+    Rig.App.OnIdle = TIdleEvent(Form, &TProbeForm::IdleAgain);
+    Rig.Driver.KeyDown(VK_LEFT);
+    Rig.Step();
+    // Escape closes the form: its quit message ends the loop within the step.
+    Rig.Driver.KeyDown(VK_ESCAPE);
+    EXPECT_FALSE(Rig.Step());
+    Rig.App.Driver().ShowError("after the loop");
+    EXPECT_EQ(steps.Heard, "[]wait [m]yield [mm]end");
 }
 
 // A step: every waiting message first, then the idle handler once, then a wait only when
