@@ -1,7 +1,9 @@
 // The journal of a game heard at its driver: the script it writes replays the game exactly,
-// frame for frame, keys released without a message included.
+// frame for frame, keys released without a message included, in the simulator and in the
+// game's own replay.
 
 #include "trace/Journal.h"
+#include "app/Replay.h"
 #include "platform/VirtualKeys.h"
 #include "platform/drivers/headless/HeadlessRig.h"
 #include "trace/GameTrace.h"
@@ -81,6 +83,34 @@ TEST(Journal, TheScriptItWritesReplaysTheGameFrameForFrame) {
         ASSERT_EQ(simulator.Run(recorded, errors), 0) << errors.str();
     }
     EXPECT_EQ(FrameLines(replay.str()), played) << script.str();
+
+    // The window's replay, here on a headless screen as fast as it shows the frames: the
+    // game steps as the simulator steps it.
+    std::ostringstream watched;
+    {
+        const TCurrentFolder folder(BRENOL_DATA_DIR);
+        std::istringstream recording(script.str());
+        THeadlessDriver screen;
+        TReplay replayer(ReadRecording(recording), screen, TReplayPace::AsFastAsShown);
+        TDriverTap tap(replayer.Driver());
+        TGameTrace gameTrace(watched);
+        tap.Listen(gameTrace);
+        // The game may reach the application while it is freed.
+        struct TRestore {
+            TApplication* const Was = Application;
+            ~TRestore() { Application = Was; }
+        } restore;
+        TApplication app(tap);
+        Application = &app;
+        app.CreateForm(Form1);
+        gameTrace.Watch(app, Form1);
+        app.ShowMainForm();
+        while (replayer.Step(app)) {
+        }
+        EXPECT_FALSE(replayer.EndedByPlayer());
+        EXPECT_TRUE(screen.FormShown);
+    }
+    EXPECT_EQ(FrameLines(watched.str()), played);
     EXPECT_TRUE(script.str().starts_with("recording brenol test ")) << script.str();
     EXPECT_NE(script.str().find("\nseed 4242\nstart\n"), std::string::npos) << script.str();
     EXPECT_TRUE(script.str().ends_with("\nend\n")) << script.str();
