@@ -112,13 +112,18 @@ game_ended() {
     ! game_running
 }
 
-# Waits up to $1 seconds for the game to end and checks it ended with exit code 0.
-expect_clean_exit() {
-    poll "$1" game_ended || fail "still running $1 s later"
+# Waits up to $2 seconds for the game to end and checks it ended with exit code $1.
+expect_exit() {
+    poll "$2" game_ended || fail "still running $2 s later"
     local status=0
     wait "$game" || status=$?
     game=""
-    [ "$status" -eq 0 ] || fail "exit code $status"
+    [ "$status" -eq "$1" ] || fail "exit code $status, not $1"
+}
+
+# Waits up to $1 seconds for the game to end and checks it ended with exit code 0.
+expect_clean_exit() {
+    expect_exit 0 "$1"
 }
 
 wait_for_window() {

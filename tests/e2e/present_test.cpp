@@ -59,17 +59,33 @@ std::string Mismatch(const TScreenPicture& screen, const TSurface& visible,
     return "";
 }
 
+// The game's display on the path under test: a flip chain of the game's mode, whole-factor
+// scaling on both paths.
 class TPresentOnScreen : public ::testing::TestWithParam<TSdlPresenterMaker> {
 protected:
-    void SetUp() override { ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError(); }
-    void TearDown() override { SDL_Quit(); }
+    void SetUp() override {
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        Display = std::make_unique<TSdlDisplay>(TSdlDisplaySettings{false, true}, GetParam());
+        Display->SetMode(TDisplayMode{640, 480, 8});
+        DirectDraw = std::make_unique<TDirectDraw>(*Display);
+        Front = DirectDraw->CreateFlipChain();
+    }
+    void TearDown() override {
+        Front.reset();
+        DirectDraw.reset();
+        Display.reset();
+        SDL_Quit();
+    }
+
+    std::unique_ptr<TSdlDisplay> Display;
+    std::unique_ptr<TDirectDraw> DirectDraw;
+    std::unique_ptr<TSurface> Front;
 };
 
 TEST_P(TPresentOnScreen, TheScreenShowsTheVisibleSurfaceExactly) {
-    TSdlDisplay display(TSdlDisplaySettings{false, true}, GetParam());
-    display.SetMode(TDisplayMode{640, 480, 8});
-    TDirectDraw directDraw(display);
-    std::unique_ptr<TSurface> front = directDraw.CreateFlipChain();
+    TSdlDisplay& display = *Display;
+    TDirectDraw& directDraw = *DirectDraw;
+    std::unique_ptr<TSurface>& front = Front;
     TSurface& back = *front->GetAttachedSurface();
     TPaletteEntries palette = TestPalette(0);
     display.SetPalette(palette);
@@ -139,10 +155,8 @@ TEST_P(TPresentOnScreen, TheScreenShowsTheVisibleSurfaceExactly) {
 // Presents while the window is hidden show nothing; once it is back, the first present
 // shows the whole picture as it is then.
 TEST_P(TPresentOnScreen, AWindowBackFromHidingShowsTheWholePicture) {
-    TSdlDisplay display(TSdlDisplaySettings{false, true}, GetParam());
-    display.SetMode(TDisplayMode{640, 480, 8});
-    TDirectDraw directDraw(display);
-    std::unique_ptr<TSurface> front = directDraw.CreateFlipChain();
+    TSdlDisplay& display = *Display;
+    std::unique_ptr<TSurface>& front = Front;
     TSurface& back = *front->GetAttachedSurface();
     const TPaletteEntries palette = TestPalette(0);
     display.SetPalette(palette);

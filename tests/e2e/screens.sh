@@ -28,11 +28,7 @@ if [ "$depth" -le 8 ]; then
     xdotool key --window "$box" Return
     poll 10 box_gone || fail "the error box stays after Return"
     xdotool key Escape
-    poll 10 game_ended || fail "still running after its box and Escape"
-    status=0
-    wait "$game" || status=$?
-    game=""
-    [ "$status" -eq 1 ] || fail "a game that could not draw ended with $status, not 1"
+    expect_exit 1 10
     echo "ok: at $depth bits the reason on standard error and in a box on the screen, exit 1"
     exit 0
 fi

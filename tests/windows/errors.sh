@@ -53,11 +53,7 @@ start_game "$work" -- "$build/brenol.exe" --record "no-such-folder/game.sim"
 poll 20 grep -q "cannot write the recording no-such-folder/game.sim" "$game_log" ||
     fail "no reason on standard error"
 dismiss_box
-poll 10 game_ended || fail "still running after its box"
-status=0
-wait "$game" || status=$?
-game=""
-[ "$status" -eq 1 ] || fail "a start error ended with $status, not 1"
+expect_exit 1 10
 echo "ok: the reason on standard error and in a box, exit code 1"
 
 echo "--- a missing picture"
