@@ -60,8 +60,14 @@ public:
         return Replay.Recorded.PeekMessage(message);
     }
     // The replay keeps the pace between the loop's steps (TReplay::Step).
-    void WaitMessage() override { InStep = false; }
-    void YieldIdle(std::optional<std::uint32_t>) override { InStep = false; }
+    void WaitMessage() override {
+        InStep = false;
+        Replay.IdleUntil.reset();
+    }
+    void YieldIdle(std::optional<std::uint32_t> idleUntil) override {
+        InStep = false;
+        Replay.IdleUntil = idleUntil;
+    }
     void PostQuit() override { Replay.Recorded.PostQuit(); }
     void LoopEnded() override { Replay.Screen.LoopEnded(); }
 
@@ -103,17 +109,22 @@ void TReplay::BeginStep() {
     }
 }
 
-std::optional<std::uint32_t> TReplay::NextStepClock() {
+std::optional<TReplay::TNextStep> TReplay::NextStep() {
     std::uint32_t clock = Recorded.Clock();
     if (StepsLeft > 0) {
-        return clock + 1;
+        return TNextStep{clock + 1, false};
     }
+    bool given = false;
     for (std::size_t i = Next; i < Recording.Played.size(); ++i) {
         const TRecordedCommand& command = Recording.Played[i];
         if (command.Kind == TRecordedCommand::TKind::Clock) {
             clock = static_cast<std::uint32_t>(command.Value);
-        } else if (command.Kind == TRecordedCommand::TKind::Step && command.Value > 0) {
-            return clock + 1;
+        } else if (command.Kind == TRecordedCommand::TKind::Step) {
+            if (command.Value > 0) {
+                return TNextStep{clock + 1, given};
+            }
+        } else {
+            given = true;
         }
     }
     return std::nullopt;
@@ -151,7 +162,7 @@ bool TReplay::Step(TApplication& app) {
     for (int steps = 0; steps < MostStepsATurn; ++steps) {
         WatchPlayer();
         if (!PlayerEnded) {
-            const std::optional<std::uint32_t> next = NextStepClock();
+            const std::optional<TNextStep> next = NextStep();
             if (!next) {
                 // The recording ends here; the game, as it stands, is not played on.
                 Over = true;
@@ -177,7 +188,14 @@ bool TReplay::Step(TApplication& app) {
     return true;
 }
 
-bool TReplay::KeepPace(std::uint32_t next) {
+bool TReplay::KeepPace(const TNextStep& step) {
+    const std::uint32_t next = step.Clock;
+    // The game said it has nothing to do before IdleUntil: the steps before then are taken
+    // at once, so that the one that plays the frame is taken when it is due, not a page's
+    // timer or more late.
+    if (IdleUntil && !step.GivesInput && static_cast<std::int32_t>(next - *IdleUntil) < 0) {
+        return true;
+    }
     const std::uint32_t now = Screen.Clock();
     const auto ahead = ScreenBase ? static_cast<std::int32_t>(ScreenTimeOf(next) - now) : 0;
     // From the first step on, and again after a clock set back or a long hold-up.

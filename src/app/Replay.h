@@ -46,13 +46,19 @@ private:
 
     // The commands up to the next step, and the step's millisecond on the recorded clock.
     void BeginStep();
-    // The clock reading the next step begins with; nothing when no step is left.
-    std::optional<std::uint32_t> NextStepClock();
+    struct TNextStep {
+        // The clock reading it begins with.
+        std::uint32_t Clock = 0;
+        // Keys or the close button are given to the game before it.
+        bool GivesInput = false;
+    };
+    // Nothing when no step is left.
+    std::optional<TNextStep> NextStep();
     // The screen's clock reading at which the recorded clock reads recorded.
     std::uint32_t ScreenTimeOf(std::uint32_t recorded) const;
     // Whether the step that reads next on the recorded clock is due on the screen's; if it
     // is not, the screen waits for it, or says when it is to be called again.
-    bool KeepPace(std::uint32_t next);
+    bool KeepPace(const TNextStep& step);
     // The bonus count's waits take their time on the screen's clock too.
     void SleepUntilDue();
     // Escape or the close button on the screen ends the replay; every other key is ignored.
@@ -72,6 +78,8 @@ private:
     // there.
     std::optional<std::uint32_t> ScreenBase;
     std::uint32_t RecordedBase = 0;
+    // What the game's last yield said of its next work, on the recorded clock.
+    std::optional<std::uint32_t> IdleUntil;
     bool PlayerEnded = false;
     bool Over = false;
     bool Announced = false;

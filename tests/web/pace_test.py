@@ -121,6 +121,31 @@ class FramePace(PacedPage):
         self.assert_no_script_errors()
 
 
+class ReplayPace(PacedPage):
+    """A replay (index.html#replay=URL) shows its frames at the pace they were played: a
+    recording of play, one step a millisecond as the journal writes them."""
+
+    def test_replayed_frames_come_every_34_ms(self):
+        folder = page_test.copy_site()
+        self.addCleanup(shutil.rmtree, folder, True)
+        steering = "key up\nstep 1000\nrelease up\nkey down\nstep 1000\nrelease down\n"
+        with open(os.path.join(folder, "game.sim"), "w") as f:
+            f.write(f"recording a test\nstart\nstep 300\ntap space\nstep 200\n{steering * 2}end\n")
+        with cdp.serve(folder) as site:
+            self.page.navigate(site.url + "#replay=game.sim")
+            self.page.wait_for("Module.calledRun === true", timeout=20)
+            self.page.wait_for("Module._BrenolPhase() === 3", timeout=5)
+            time.sleep(0.3)
+            start = len(self.draws())
+            self.page.wait_for_message("the recording has ended", timeout=10)
+            gaps = intervals(self.draws()[start:])[:-1]
+        self.assertGreater(len(gaps), 80, gaps)
+        self.assertAlmostEqual(statistics.median(gaps), FRAME_MS, delta=1, msg=gaps)
+        late = [gap for gap in gaps if gap > 40]
+        self.assertLessEqual(len(late), len(gaps) // 10, gaps)
+        self.assert_no_script_errors()
+
+
 class FramePaceFastDisplay(FramePace):
     """Animation frames at 144 Hz."""
 
