@@ -328,6 +328,7 @@ class Replay(PageTest):
                 self.page.tap(key)
             self.page.wait_for_message("the recording has ended", timeout=20)
             self.assertGreater(time.monotonic() - began, 2.4, "the replay went faster than it was played")
+            self.assertIn("Escape ends the replay", self.page.evaluate("document.getElementById('keys').textContent"))
             count, first = differences(self.canvas_shot(), last)
             self.assertEqual(count, 0, f"the replay's last frame differs from the simulator's; first (x, y, page, sim): {first}")
             time.sleep(0.3)
