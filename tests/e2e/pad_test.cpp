@@ -174,3 +174,17 @@ TEST_F(TGamepad, AControllerUnpluggedLetsGoAndOnePluggedInWorks) {
 }
 
 } // namespace
+
+TEST_F(TGamepad, AReplaysDriverTakesNoKeyFromAController) {
+    Unplug();
+    Driver.reset();
+    TSdlSettings settings;
+    settings.PadKeys = false;
+    Driver = std::make_unique<TSdlDriver>(settings);
+    Plug();
+    // Back would be Escape, which ends a replay.
+    EXPECT_TRUE(Button(SDL_CONTROLLER_BUTTON_BACK, true).empty());
+    EXPECT_TRUE(Stick(SDL_CONTROLLER_AXIS_LEFTX, 30000).empty());
+    EXPECT_FALSE(IsDown(VK_ESCAPE));
+    EXPECT_FALSE(IsDown(VK_RIGHT));
+}
