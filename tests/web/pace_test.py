@@ -27,15 +27,21 @@ FRAME_MS = 34
 # The native game's bonus step: the rule's wait of at least 21 ms, and its drawing.
 NATIVE_BONUS_STEP_MS = 21.2
 
-# Times every draw on the canvas, through the 2D canvas or WebGL, in canvasDraws.
+# Times every picture drawn on the canvas, through the 2D canvas or WebGL, in canvasDraws:
+# the first draw of a task, since a picture may be put on it a rectangle at a time.
 DRAW_CLOCK = """
 (() => {
   window.canvasDraws = [];
+  let drawing = false;
   const time = (proto, name) => {
     const draw = proto && proto[name];
     if (draw) {
       proto[name] = function (...args) {
-        canvasDraws.push(performance.now());
+        if (!drawing) {
+          drawing = true;
+          canvasDraws.push(performance.now());
+          queueMicrotask(() => { drawing = false; });
+        }
         return draw.apply(this, args);
       };
     }

@@ -5,6 +5,7 @@
 #include "platform/Presentation.h"
 #include "platform/Surface.h"
 #include "platform/drivers/sdl/SdlGl.h"
+#include "platform/drivers/sdl/SdlWindowPixels.h"
 
 #include <SDL.h>
 
@@ -178,12 +179,12 @@ public:
                     PlacePicture(Mode.Width, Mode.Height, window->w, window->h, false);
                 SDL_Rect to = ToSdl(fit);
                 SDL_BlitScaled(Small.get(), nullptr, window, &to);
-                SDL_UpdateWindowSurface(Window);
+                ShowWindowPixels(Window);
             }
         } else if (everything) {
-            SDL_UpdateWindowSurface(Window);
+            ShowWindowPixels(Window);
         } else if (!Rects.empty()) {
-            SDL_UpdateWindowSurfaceRects(Window, Rects.data(), static_cast<int>(Rects.size()));
+            ShowWindowPixels(Window, Rects.data(), static_cast<int>(Rects.size()));
         }
         FullRedraw = false;
         Last = window;
@@ -196,7 +197,7 @@ public:
     void Clear() override {
         if (SDL_Surface* out = SDL_GetWindowSurface(Window)) {
             SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
-            SDL_UpdateWindowSurface(Window);
+            ShowWindowPixels(Window);
         }
         FullRedraw = true;
     }
