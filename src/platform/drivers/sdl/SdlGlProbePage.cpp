@@ -1,10 +1,45 @@
 #include "platform/drivers/sdl/SdlGlProbe.h"
 
+#include <emscripten.h>
+
+#include <cstdlib>
+
 struct TSdlGlProbe::TAsking {};
 
-// A page has one canvas, which a window to ask GL on would take; the canvas's own pixels,
-// the software path, serve a page well, so there is nothing to ask.
-TSdlGlProbe::TSdlGlProbe([[maybe_unused]] bool ask) {}
+namespace {
+
+// WebGL's renderer, asked on a canvas of its own, which is then dropped; the game's canvas
+// stays free for either present path. Null when the browser has no WebGL.
+// clang-format off
+EM_JS(char*, AskWebGl, (), {
+    const gl = document.createElement("canvas").getContext("webgl");
+    if (!gl) {
+        return 0;
+    }
+    const debug = gl.getExtension("WEBGL_debug_renderer_info");
+    const name = String(gl.getParameter(debug ? debug.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || "WebGL");
+    const lose = gl.getExtension("WEBGL_lose_context");
+    if (lose) {
+        lose.loseContext();
+    }
+    const size = lengthBytesUTF8(name) + 1;
+    const text = _malloc(size);
+    stringToUTF8(name, text, size);
+    return text;
+});
+// clang-format on
+
+} // namespace
+
+TSdlGlProbe::TSdlGlProbe(bool ask) {
+    if (!ask) {
+        return;
+    }
+    if (char* name = AskWebGl()) {
+        Answer = name;
+        std::free(name);
+    }
+}
 
 TSdlGlProbe::~TSdlGlProbe() = default;
 
