@@ -244,13 +244,24 @@ def main():
 
     if args.detail:
         for pid, kind in page_kinds:
-            print(f"  {kind:40} {100 * (after_page.get(pid, 0) - before_page.get(pid, 0)) / (TICKS * elapsed):6.1f}")
+            print(f"  {kind:40} {100 * (after_page.get(pid, 0) - before_page.get(pid, 0)) / (TICKS * elapsed):6.1f}"
+                  f" {pss_mb([pid]):6.0f} MB")
+    # What chromium itself holds, with nothing in its page.
+    empty = cdp.Browser(window_size=tuple(int(n) for n in args.size.split("x")), webgl=args.canvas == "webgl")
+    try:
+        empty.page.navigate("about:blank")
+        time.sleep(args.settle)
+        empty_mb = pss_mb(session_processes(empty._process.pid))
+    finally:
+        empty.close()
+
     ratio = page_cpu / native_cpu if native_cpu > 0 else float("inf")
     print(f"In play at {args.size}, cores {args.cores}, {elapsed:.1f} s; the page's canvas "
           f"{drawn[0]}x{drawn[1]} through {'WebGL' if drawn[2] else 'the 2D canvas'}")
     print(f"{'':34} {'processor, % of a core':>24} {'memory, MB':>12}")
     print(f"{'brenol --renderer software + Xvfb':34} {native_cpu:24.1f} {native_mb:12.0f}")
     print(f"{f'chromium, all {len(page_pids)} processes':34} {page_cpu:24.1f} {page_mb:12.0f}")
+    print(f"{'chromium with an empty page':34} {'':24} {empty_mb:12.0f}")
     print(f"{'the page against the native game':34} {ratio:23.1f}x")
     cpu_met = "met" if ratio <= CPU_GOAL else "missed"
     memory_met = "met" if page_mb <= MEMORY_GOAL_MB else "missed"
