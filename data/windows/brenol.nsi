@@ -27,8 +27,9 @@ BrandingText "${APP} ${VERSION}"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
-!define MUI_FINISHPAGE_RUN "$INSTDIR\brenol.exe"
+!define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_TEXT "Run ${APP}"
+!define MUI_FINISHPAGE_RUN_FUNCTION RunGame
 
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${STAGE}\LICENSE.txt"
@@ -58,6 +59,12 @@ Function .onInit
     MessageBox MB_ICONSTOP "${APP} needs 64-bit Windows."
     Abort
   ${EndIf}
+FunctionEnd
+
+; Through Explorer, so that the game runs as the player rather than as the administrator the
+; installer runs as.
+Function RunGame
+  Exec '"$WINDIR\explorer.exe" "$INSTDIR\brenol.exe"'
 FunctionEnd
 
 Function un.onInit
