@@ -141,7 +141,6 @@ void TSdlSoundKeeper::TShared::StopAudio() {
 
 TSdlSoundKeeper::TSdlSoundKeeper(int volume) : Shared(std::make_shared<TShared>()) {
     Shared->Volume = volume;
-    Start();
 }
 
 TSdlSoundKeeper::~TSdlSoundKeeper() {
@@ -177,10 +176,16 @@ void TSdlSoundKeeper::RemoveVoice(int channel) {
 }
 
 void TSdlSoundKeeper::Play(int channel, bool looping) {
-    const std::lock_guard lock(Shared->Lock);
+    std::unique_lock lock(Shared->Lock);
     TVoice& voice = *Shared->Voices[static_cast<std::size_t>(channel)];
     if (voice.Chunk.alen == 0) {
         return;
+    }
+    // Not before: start-up errors come first, and SDL's error box forks, which a thread
+    // busy in a library at that moment (starting, or opening a device) may deadlock.
+    if (!Shared->Started) {
+        Shared->Started = true;
+        Start(lock);
     }
     const Uint32 now = SDL_GetTicks();
     Shared->LastHeard = now;

@@ -5,7 +5,8 @@
 // device is open. The device is open while a sound plays and closed a moment after the last
 // one ends (an open device wakes the processor at every buffer, even in silence); a device
 // that is lost is said so once and opened again, at a slow pace, while a sound wants it.
-// Where no thread may be started (a web page) the device opens at once and stays open.
+// Where no thread may be started (a web page) the device opens at the first sound and
+// stays open.
 
 #include <condition_variable>
 #include <cstdint>
@@ -41,7 +42,8 @@ public:
 
 private:
     std::shared_ptr<TShared> Shared;
-    // Starts what keeps the device, and ends it, as the system allows.
-    void Start();
+    // Starts what keeps the device, for the first sound and with the lock held, and ends
+    // it, as the system allows.
+    void Start(std::unique_lock<std::mutex>& lock);
     void Finish();
 };

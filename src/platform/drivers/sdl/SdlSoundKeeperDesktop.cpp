@@ -21,8 +21,6 @@ constexpr auto FinishWait = 500ms;
 constexpr std::size_t KeeperStack = 256 * 1024;
 
 void Keep(TSdlSoundKeeper::TShared& shared) {
-    // Nothing is opened before the first sound: start-up errors come before it, and
-    // SDL's error box forks, which a thread busy in a library at that moment may deadlock.
     std::unique_lock lock(shared.Lock);
     while (!shared.Quit && shared.Device != TDevice::Absent) {
         if (shared.Abandoned) {
@@ -73,7 +71,7 @@ void Keep(TSdlSoundKeeper::TShared& shared) {
 
 } // namespace
 
-void TSdlSoundKeeper::Start() {
+void TSdlSoundKeeper::Start(std::unique_lock<std::mutex>&) {
     // Owned by the thread too, which may outlive the keeper (FinishWait).
     auto* owned = new std::shared_ptr<TShared>(Shared);
     SDL_Thread* thread = SDL_CreateThreadWithStackSize(
@@ -99,6 +97,9 @@ void TSdlSoundKeeper::Start() {
 
 void TSdlSoundKeeper::Finish() {
     std::unique_lock lock(Shared->Lock);
+    if (!Shared->Started) {
+        return;
+    }
     Shared->Quit = true;
     Shared->Changed.notify_all();
     // A close ends soon; an open may wait on a sound server for as long as it likes.

@@ -1,9 +1,9 @@
 // The page's sound keeper: a page starts no thread, and its audio opens at once, so the
-// device is opened here and stays open until the game ends.
+// device is opened at the first sound (after a key, as a browser wants for sound) and stays
+// open until the game ends.
 #include "platform/drivers/sdl/SdlSoundShared.h"
 
-void TSdlSoundKeeper::Start() {
-    std::unique_lock lock(Shared->Lock);
+void TSdlSoundKeeper::Start(std::unique_lock<std::mutex>& lock) {
     Shared->OpenDevice(lock);
 }
 

@@ -35,6 +35,8 @@ struct TSdlSoundKeeper::TShared {
     std::vector<std::unique_ptr<TVoice>> Voices;
     TDevice Device = TDevice::Closed;
     int Allocated = 0;
+    // The keeper was started, at the first sound.
+    bool Started = false;
     bool AudioStarted = false;
     bool EverOpened = false;
     bool Lost = false;
