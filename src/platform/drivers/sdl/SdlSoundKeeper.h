@@ -5,8 +5,7 @@
 // device is open. The device is open while a sound plays and closed a moment after the last
 // one ends (an open device wakes the processor at every buffer, even in silence); a device
 // that is lost is said so once and opened again, at a slow pace, while a sound wants it.
-// Where no thread may be started (a web page) the device opens at the first sound and
-// stays open.
+// Where no thread may be started (a web page) the device opens at once and stays open.
 
 #include <condition_variable>
 #include <cstdint>
@@ -42,8 +41,10 @@ public:
 
 private:
     std::shared_ptr<TShared> Shared;
-    // Starts what keeps the device, for the first sound and with the lock held, and ends
-    // it, as the system allows.
+    // Starts what keeps the device, with the lock held, and ends it, as the system allows:
+    // at once where the device must be there from the start (a page's own sound controls
+    // look for it), else at the first sound.
+    static const bool StartsAtOnce;
     void Start(std::unique_lock<std::mutex>& lock);
     void Finish();
 };

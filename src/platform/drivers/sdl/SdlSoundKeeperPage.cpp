@@ -1,7 +1,8 @@
 // The page's sound keeper: a page starts no thread, and its audio opens at once, so the
-// device is opened at the first sound (after a key, as a browser wants for sound) and stays
-// open until the game ends.
+// device is opened with the game and stays open until the game ends.
 #include "platform/drivers/sdl/SdlSoundShared.h"
+
+const bool TSdlSoundKeeper::StartsAtOnce = true;
 
 void TSdlSoundKeeper::Start(std::unique_lock<std::mutex>& lock) {
     Shared->OpenDevice(lock);
