@@ -28,7 +28,7 @@ key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Brenol'
 
 # Every file of the prefix but Wine's own scratch: its registry and temporary files.
 files_of_prefix() {
-    (cd "$drive" && find . -path ./users/*/Temp -prune -o -path ./windows -prune -o -print |
+    (cd "$drive" && find . -path './users/*/Temp' -prune -o -path ./windows -prune -o -print |
         sort)
 }
 before=$(files_of_prefix)

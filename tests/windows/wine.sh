@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# shellcheck disable=SC2154 # here is the sourcing script's, work lib.sh's
 # Shared pieces of the Windows tests; sourced, not run, after tests/e2e/lib.sh. A script
 # calls wine_begin NAME "$0" "$@" first: with WINDOWS_BUILD (brenol.exe, Images/, Sounds/,
 # dist/) and NATIVE_BUILD (brenol-sim, Images/, Sounds/), it moves under a private 640x480
@@ -35,6 +36,7 @@ wine_begin() {
     export LC_ALL=C.UTF-8
     trap wine_teardown EXIT
     # start_game DIR [NAME=VALUE...] -- EXE [ARGS...] runs EXE under Wine.
+    # shellcheck disable=SC2034 # start_game reads it
     game_program=(wine)
     openbox >"$work/openbox.log" 2>&1 &
     window_manager=$!
