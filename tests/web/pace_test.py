@@ -24,8 +24,9 @@ from page_test import SITE, PageTest  # noqa: E402
 
 # The frame rule: a frame once 34 ms have passed since the last.
 FRAME_MS = 34
-# The native game's bonus step: the rule's wait of at least 21 ms, and its drawing.
-NATIVE_BONUS_STEP_MS = 21.2
+# The native game's bonus step: the rule's wait of at least 21 ms and its drawing, a median
+# 21 ms by its clock (brenol --trace under Xvfb).
+NATIVE_BONUS_STEP_MS = 21
 
 # Times every picture drawn on the canvas, through the 2D canvas or WebGL, in canvasDraws:
 # the first draw of a task, since a picture may be put on it a rectangle at a time.

@@ -2,9 +2,9 @@
 // Which GL renderer this machine has: the answer decides between the two present paths. On
 // Linux it is asked in a child process started before SDL, so that a software rasterizer
 // loaded to give it (Mesa's llvmpipe holds some 60 MB) never burdens the game itself; on
-// Windows, which has no fork, in the game's own process. In a browser nothing is asked: the
-// page's one canvas would be taken by the window GL is asked on, and the canvas's own pixels
-// serve a page well. One file a system: SdlGlProbeChild, SdlGlProbeWindows, SdlGlProbePage.
+// Windows, which has no fork, in the game's own process. In a browser WebGL is asked on a
+// canvas of its own: the page's one canvas would be taken by the context GL is asked on.
+// One file a system: SdlGlProbeChild, SdlGlProbeWindows, SdlGlProbePage.
 
 #include <memory>
 #include <string>
