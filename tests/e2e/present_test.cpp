@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, TPresentOnScreen,
 TEST(GlRenderer, SoftwareRasterizersAreKnownByTheirNames) {
     for (const char* name :
          {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Mesa X11 Software Rasterizer",
-          "Gallium 0.4 on SWRAST", "Google SwiftShader"}) {
+          "Gallium 0.4 on SWRAST", "Google SwiftShader", "GDI Generic"}) {
         EXPECT_TRUE(IsSoftwareRasterizer(name)) << name;
     }
     for (const char* name : {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)",

@@ -32,8 +32,9 @@ bool IsSoftwareRasterizer(std::string_view glRenderer) {
     std::string name(glRenderer);
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    static constexpr std::array<std::string_view, 5> Software{
-        "llvmpipe", "softpipe", "software rasterizer", "swrast", "swiftshader"};
+    // "GDI Generic" is Windows' own GL 1.1, where no graphics driver brought one.
+    static constexpr std::array<std::string_view, 6> Software{
+        "llvmpipe", "softpipe", "software rasterizer", "swrast", "swiftshader", "gdi generic"};
     return std::any_of(Software.begin(), Software.end(), [&name](std::string_view word) {
         return name.find(word) != std::string::npos;
     });
