@@ -337,6 +337,21 @@ class Replay(PageTest):
             self.page.wait_for("!document.getElementById('ended').hidden", timeout=5)
         self.assert_no_script_errors()
 
+    def test_escape_as_the_first_key_ends_it_cleanly(self):
+        # The first key also starts the page's sound, which the end then closes again.
+        folder = copy_site()
+        self.addCleanup(shutil.rmtree, folder, True)
+        with open(os.path.join(folder, "game.sim"), "w") as f:
+            f.write("recording a test\nseed 3\nstart\nstep 60000\nend\n")
+        with cdp.serve(folder) as site:
+            self.page.navigate(site.url + "#replay=game.sim")
+            self.page.wait_for("Module.calledRun === true && Module._BrenolPhase() >= 1", timeout=20)
+            self.page.tap("Escape")
+            self.page.wait_for("!document.getElementById('ended').hidden", timeout=5)
+            # A promise the sound left behind is reported a moment later.
+            time.sleep(0.5)
+        self.assert_no_script_errors()
+
 
 class Layout(PageTest):
     """The page at window sizes from smaller than the game to twice its size, on one load:

@@ -70,6 +70,26 @@ class Touch(PageTest):
     def phase(self):
         return self.page.evaluate("Module._BrenolPhase()")
 
+    def shown_controls(self):
+        return self.page.evaluate(
+            """[...document.querySelectorAll('.touch, .touch [aria-label]')]
+                .filter(e => e.getClientRects().length > 0).map(e => e.getAttribute('aria-label'))"""
+        )
+
+    def test_a_replay_shows_no_controls(self):
+        # They would steer nothing: a replay takes only Escape and, at its end, space.
+        folder = page_test.copy_site()
+        self.addCleanup(shutil.rmtree, folder, True)
+        with open(os.path.join(folder, "game.sim"), "w") as f:
+            f.write("recording a test\nseed 3\nstart\nstep 1500\ntap space\nstep 60000\nend\n")
+        with cdp.serve(folder) as site:
+            self.page.navigate(site.url + "#replay=game.sim")
+            for phase in (WAITING, PLAY):
+                self.page.wait_for(f"Module.calledRun === true && Module._BrenolPhase() === {phase}", timeout=20)
+                # The page reads the phase on its timer.
+                time.sleep(0.2)
+                self.assertEqual(self.shown_controls(), [], f"touch controls in phase {phase} of a replay")
+
     def test_a_tap_starts_the_level_and_the_pad_steers(self):
         self.open()
         layout = self.page.evaluate(
