@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/Surface.h"
 #include "platform/codec/SdlMemory.h"
+#include "platform/drivers/sdl/SdlWindowManager.h"
 
 #include <SDL.h>
 
@@ -30,14 +31,19 @@ constexpr double WindowShareOfDesktop = 0.9;
 
 // The desktop keeps its own mode; the game's picture is scaled into it.
 bool EnterFullScreen(SDL_Window* window) {
-    // Cover the screen first: without a window manager nobody acts on the full-screen
-    // request, and the window would keep its place and size.
-    SDL_Rect bounds{};
-    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &bounds) == 0) {
-        SDL_SetWindowPosition(window, bounds.x, bounds.y);
-        SDL_SetWindowSize(window, bounds.w, bounds.h);
+    if (WindowManagerTakesFullScreen(window)) {
+        return SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
     }
-    return SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    // Nobody would act on SDL's request, which it waits for: a borderless window that
+    // covers the screen is full screen there.
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &bounds) != 0) {
+        return false;
+    }
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowPosition(window, bounds.x, bounds.y);
+    SDL_SetWindowSize(window, bounds.w, bounds.h);
+    return true;
 }
 
 } // namespace
@@ -229,6 +235,9 @@ void TSdlDisplay::ToggleFullScreen() {
 
 void TSdlDisplay::EnterWindow() {
     SDL_Window* window = GameWindow.get();
+    // A window manager puts the window back where it stood before full screen.
+    const bool restoredByManager =
+        FullScreen && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
     if (FullScreen) {
         SDL_SetWindowFullscreen(window, 0);
     }
@@ -243,6 +252,15 @@ void TSdlDisplay::EnterWindow() {
                                                  desktop.h * WindowShareOfDesktop / Mode.Height)));
     SDL_SetWindowBordered(window, SDL_TRUE);
     SDL_SetWindowResizable(window, Settings.ModeSizedWindow ? SDL_FALSE : SDL_TRUE);
-    SDL_SetWindowSize(window, Mode.Width * factor, Mode.Height * factor);
-    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    const int width = Mode.Width * factor;
+    const int height = Mode.Height * factor;
+    int shownWidth = 0;
+    int shownHeight = 0;
+    SDL_GetWindowSize(window, &shownWidth, &shownHeight);
+    // Back at its old size it is also at its old place, and SDL would wait 100 ms for a
+    // move that changes nothing.
+    if (!restoredByManager || shownWidth != width || shownHeight != height) {
+        SDL_SetWindowSize(window, width, height);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
 }
