@@ -133,16 +133,14 @@ TEST_P(TPresentOnScreen, TheScreenShowsTheVisibleSurfaceExactly) {
     display.SetPalette(palette);
     expectShown(fullScreen, "after a new palette");
 
-    // Alt+Enter: a window of one factor in the middle of the screen, then back.
+    // Alt+Enter: a window of one factor in the middle of the screen, then back, each shown
+    // whole by the toggle's own present.
     display.ToggleFullScreen();
-    for (int i = 0; i < 3; ++i) {
-        SDL_PumpEvents();
-        display.Present();
-    }
     int x = 0, y = 0;
     SDL_GetWindowPosition(display.Window(), &x, &y);
     expectShown(TPlacement{x, y, 640, 480, 1}, "in a window");
     display.ToggleFullScreen();
+    expectShown(fullScreen, "right after going back to the whole screen");
     for (int frame = 0; frame < 4; ++frame) {
         SDL_PumpEvents();
         sprites.DrawAll(back);

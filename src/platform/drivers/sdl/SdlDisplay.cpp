@@ -229,7 +229,13 @@ void TSdlDisplay::ToggleFullScreen() {
     } else if (EnterFullScreen(GameWindow.get())) {
         FullScreen = true;
     }
-    Presenter->Clear();
+    if (Visible == nullptr) {
+        Presenter->Clear();
+        return;
+    }
+    // The window's pixels or GL drawable are remade once, by this present of the whole
+    // picture at the new size: a black present first would remake and send them twice.
+    MarkForFullRedraw();
     Present();
 }
 
