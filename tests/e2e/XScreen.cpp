@@ -38,3 +38,15 @@ void WaitForServer(SDL_Window* window) {
         XSync(info.info.x11.display, False);
     }
 }
+
+bool WindowOnScreen(SDL_Window* window, int& x, int& y) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return false;
+    }
+    Display* display = info.info.x11.display;
+    Window child = 0;
+    return XTranslateCoordinates(display, info.info.x11.window, DefaultRootWindow(display), 0, 0,
+                                 &x, &y, &child) != 0;
+}

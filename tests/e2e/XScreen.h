@@ -25,3 +25,7 @@ TScreenPicture ReadScreen();
 // Waits until the X server has done all that window's program asked of it: a GL swap is
 // sent to the server, not waited for, and the screen is read on a connection of its own.
 void WaitForServer(SDL_Window* window);
+
+// Where the window's own pixels start on the screen, as the X server has it now: inside a
+// window manager's frame, SDL learns of it only from later events.
+bool WindowOnScreen(SDL_Window* window, int& x, int& y);

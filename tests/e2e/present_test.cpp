@@ -2,7 +2,8 @@
 // moving sprites, a palette change and Alt+Enter there and back, every pixel of the screen
 // is the visible surface's through the palette, at the whole factor of its placement, and
 // black around it. Nothing stale may survive. Runs under Xvfb at 1280x960, where full
-// screen is a factor of 2 and a window a factor of 1.
+// screen is a factor of 2 and a window a factor of 1, with no window manager and with
+// openbox (whose frame is around the window).
 
 #include "engine/KaSprite2.h"
 #include "platform/DirectDraw.h"
@@ -10,6 +11,7 @@
 #include "platform/Surface.h"
 #include "platform/drivers/sdl/SdlDisplay.h"
 #include "platform/drivers/sdl/SdlGl.h"
+#include "platform/drivers/sdl/SdlWindowManager.h"
 
 #include "XScreen.h"
 
@@ -36,9 +38,11 @@ TPaletteEntries TestPalette(int shift) {
 }
 
 // The first pixel of the screen that is not what it should show, or an empty string: the
-// visible surface through the palette at place, black around it.
+// visible surface through the palette at place, black around it unless a window manager's
+// frame and desktop are there.
 std::string Mismatch(const TScreenPicture& screen, const TSurface& visible,
-                     const TPaletteEntries& palette, const TPlacement& place) {
+                     const TPaletteEntries& palette, const TPlacement& place,
+                     bool blackAround = true) {
     for (int y = 0; y < screen.Height; ++y) {
         for (int x = 0; x < screen.Width; ++x) {
             const int px = x - place.X;
@@ -48,6 +52,8 @@ std::string Mismatch(const TScreenPicture& screen, const TSurface& visible,
                 const TPaletteEntry& c =
                     palette[visible.PixelAt(px / place.Factor, py / place.Factor)];
                 expected = std::uint32_t{c.Red} << 16 | std::uint32_t{c.Green} << 8 | c.Blue;
+            } else if (!blackAround) {
+                continue;
             }
             const std::uint32_t shown = screen.At(x, y);
             if (shown != expected) {
@@ -108,9 +114,10 @@ TEST_P(TPresentOnScreen, TheScreenShowsTheVisibleSurfaceExactly) {
         items.push_back(sprites.Add(std::move(sprite)));
     }
     std::uniform_int_distribution<int> step(-9, 9);
-    const auto expectShown = [&](const TPlacement& place, const char* when) {
+    const auto expectShown = [&](const TPlacement& place, const char* when,
+                                 bool blackAround = true) {
         WaitForServer(display.Window());
-        const std::string mismatch = Mismatch(ReadScreen(), *front, palette, place);
+        const std::string mismatch = Mismatch(ReadScreen(), *front, palette, place, blackAround);
         EXPECT_TRUE(mismatch.empty()) << when << ": " << mismatch;
     };
     const TPlacement fullScreen = PlacePicture(640, 480, 1280, 960, true);
@@ -137,8 +144,9 @@ TEST_P(TPresentOnScreen, TheScreenShowsTheVisibleSurfaceExactly) {
     // whole by the toggle's own present.
     display.ToggleFullScreen();
     int x = 0, y = 0;
-    SDL_GetWindowPosition(display.Window(), &x, &y);
-    expectShown(TPlacement{x, y, 640, 480, 1}, "in a window");
+    ASSERT_TRUE(WindowOnScreen(display.Window(), x, y));
+    expectShown(TPlacement{x, y, 640, 480, 1}, "in a window",
+                !WindowManagerTakesFullScreen(display.Window()));
     display.ToggleFullScreen();
     expectShown(fullScreen, "right after going back to the whole screen");
     for (int frame = 0; frame < 4; ++frame) {

@@ -241,9 +241,11 @@ void TSdlDisplay::ToggleFullScreen() {
 
 void TSdlDisplay::EnterWindow() {
     SDL_Window* window = GameWindow.get();
-    // A window manager puts the window back where it stood before full screen.
+    // A window manager puts the window back where it stood before full screen; one that
+    // gets a frame only now may stand elsewhere.
+    const Uint32 flags = SDL_GetWindowFlags(window);
     const bool restoredByManager =
-        FullScreen && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+        FullScreen && (flags & SDL_WINDOW_FULLSCREEN) != 0 && (flags & SDL_WINDOW_BORDERLESS) == 0;
     if (FullScreen) {
         SDL_SetWindowFullscreen(window, 0);
     }
