@@ -32,6 +32,21 @@ SDL_Rect ToSdl(const TPlacement& placement) {
     return SDL_Rect{placement.X, placement.Y, placement.Width, placement.Height};
 }
 
+// All of out but inner.
+void FillAround(SDL_Surface& out, const SDL_Rect& inner, Uint32 colour) {
+    const int right = inner.x + inner.w;
+    const int bottom = inner.y + inner.h;
+    const SDL_Rect bands[] = {{0, 0, out.w, inner.y},
+                              {0, bottom, out.w, out.h - bottom},
+                              {0, inner.y, inner.x, inner.h},
+                              {right, inner.y, out.w - right, inner.h}};
+    for (const SDL_Rect& band : bands) {
+        if (band.w > 0 && band.h > 0) {
+            SDL_FillRect(&out, &band, colour);
+        }
+    }
+}
+
 // The GPU path: a streaming texture of the picture, the same scaled by a whole factor into a
 // target texture, and that filtered to its place; Chocolate Doom's way to even pixels.
 class TTexturePresenter : public TSdlPresenter {
@@ -146,11 +161,24 @@ public:
         if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) {
             return;
         }
+        const TPlacement place = shrink
+                                     ? TPlacement{0, 0, Mode.Width, Mode.Height, 1}
+                                     : PlacePicture(Mode.Width, Mode.Height, out->w, out->h, true);
         if (everything) {
             if (out->format->format != LutFormat || LutStale) {
                 MapPalette(*out->format);
             }
-            SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
+            // The picture covers its place whole; black around it. A window just remade is
+            // pixels never touched, which cost most at their first write.
+            const Uint32 black = SDL_MapRGB(window->format, 0, 0, 0);
+            if (shrink) {
+                SDL_FillRect(window, nullptr, black);
+            } else {
+                FillAround(*window,
+                           SDL_Rect{place.X, place.Y, visible.Width() * place.Factor,
+                                    visible.Height() * place.Factor},
+                           black);
+            }
             Changes = TDirtyTiles(visible.Width(), visible.Height());
             Changes.AddAll();
             Shown = TAlignedBytes(static_cast<std::size_t>(visible.Width()) *
@@ -162,9 +190,6 @@ public:
             Changes.Clear();
             Changes.TakeDifferences(visible.Pixels(), Shown.data());
         }
-        const TPlacement place = shrink
-                                     ? TPlacement{0, 0, Mode.Width, Mode.Height, 1}
-                                     : PlacePicture(Mode.Width, Mode.Height, out->w, out->h, true);
         Rects.clear();
         for (const TRect& rect : Changes.Rects()) {
             Expand(visible, *out, place, rect);
