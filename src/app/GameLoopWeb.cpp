@@ -1,7 +1,7 @@
 // The page's loop: a page must not block, so the browser calls one step of the game's loop
 // at a time, and the game's waits give the page back while they last. The driver's waits
 // say when the next step comes: when the next frame is due, at once, or, waiting for a key,
-// at the next animation frame.
+// on a short timer.
 
 #include "app/GameLoop.h"
 

@@ -1,6 +1,6 @@
 // The page's clock, waits and error reports. A page must never block: the page's loop is
 // emscripten's main loop (GameLoopWeb.cpp), and a wait says when it turns next, on the
-// browser's timers, not at its animation frames, whose rate is the display's. The clock
+// browser's timers, never at its animation frames, whose rate is the display's. The clock
 // stands still while the page is hidden, and so does the sound: a tab in the background
 // loses no time of the level.
 
@@ -88,8 +88,10 @@ void TSdlDriver::WaitMessage() {
         emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
         return;
     }
-    // Keys come between animation frames: the next one is soon enough for them.
-    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+    // Keys and pads are looked at as often as animation frames come, but on a timer: a turn
+    // at each animation frame would keep the browser making frames of a still picture.
+    constexpr int LookEveryMs = 16;
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, LookEveryMs);
 }
 
 void TSdlDriver::YieldIdle(std::optional<std::uint32_t> idleUntil) {
