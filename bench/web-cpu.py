@@ -7,11 +7,18 @@ at most 200 MB for all of chromium) and exits 0 whatever the figures are, 1 only
 something could not be run.
 
     bench/web-cpu.py [--size 1920x1080] [--cores 0,1] [--seconds 10] [--settle 3]
-                     [--canvas webgl|2d] [--detail] [SITE [BUILD]]
+                     [--canvas auto|webgl|2d] [--detail] [SITE [BUILD]]
 
 SITE is the web build's site (build-web/site, from tools/web --build-only), BUILD a native
 build with ./brenol and its data (build/). Memory is the proportional set size, so pages
 that processes share are counted once in all.
+
+Chromium runs as a player's would, headless, with the page in its one tab: no switch about
+the GPU, WebGL, processes or frame rates (--canvas webgl or 2d force one of the page's
+paths). The switches it has are tests/web/cdp.py's: a fresh profile, the DevTools port
+that drives it, the window's size, and none of chromium's own background traffic (updates,
+sync, extensions, first-run pages), which is no cost of the page; as root, --no-sandbox,
+for chromium refuses its sandbox there.
 """
 
 import argparse
@@ -94,6 +101,22 @@ def pin(pids, cores):
             pass
 
 
+def kinds(pids):
+    """(pid, chromium's name for the process, its memory in MB) of each."""
+    found = []
+    for pid in pids:
+        try:
+            with open(f"/proc/{pid}/cmdline") as f:
+                line = " ".join(f.read().split("\0"))
+            kind = " ".join(re.findall(r"--(?:type|utility-sub-type)=(\S+)", line)) or "browser"
+            if "--top-chrome-webui" in line:
+                kind += " (chromium's own pages)"
+        except OSError:
+            kind = "?"
+        found.append((pid, kind, pss_mb([pid])))
+    return found
+
+
 class Xvfb:
     """A private X server, on a display number claimed as tests/e2e/xvfb.sh claims it."""
 
@@ -155,9 +178,12 @@ def start_native(build, display, cores):
     return game
 
 
+WEBGL = {"auto": None, "webgl": True, "2d": False}
+
+
 def start_page(site, size, cores, canvas):
     width, height = (int(n) for n in size.split("x"))
-    browser = cdp.Browser(window_size=(width, height), webgl=canvas == "webgl")
+    browser = cdp.Browser(window_size=(width, height), webgl=WEBGL[canvas])
     leader = browser._process.pid
     pin(session_processes(leader), cores)
     page = browser.page
@@ -180,8 +206,9 @@ def main():
     parser.add_argument("--cores", default="0,1")
     parser.add_argument("--seconds", type=float, default=10)
     parser.add_argument("--settle", type=float, default=3)
-    parser.add_argument("--canvas", choices=("webgl", "2d"), default="webgl",
-                        help="webgl: chromium has WebGL (on its software GL); 2d: it has none")
+    parser.add_argument("--canvas", choices=tuple(WEBGL), default="auto",
+                        help="auto: what chromium has here by itself; webgl: WebGL on its "
+                        "software GL; 2d: no WebGL")
     parser.add_argument("--detail", action="store_true", help="also each of chromium's processes")
     args = parser.parse_args()
     cores = {int(c) for c in args.cores.split(",")}
@@ -219,16 +246,7 @@ def main():
 
         native_cpu, page_cpu = share(before_native, after_native), share(before_page, after_page)
         native_mb, page_mb = pss_mb(native), pss_mb(page_pids)
-        page_kinds = []
-        for pid in page_pids:
-            try:
-                with open(f"/proc/{pid}/cmdline") as f:
-                    words = f.read().split("\0")
-                line = " ".join(words)
-                kind = " ".join(re.findall(r"--(?:type|utility-sub-type)=(\S+)", line)) or "browser"
-            except OSError:
-                kind = "?"
-            page_kinds.append((pid, kind))
+        page_kinds = kinds(page_pids)
     finally:
         if browser:
             browser.close()
@@ -243,17 +261,24 @@ def main():
         xvfb.close()
 
     if args.detail:
-        for pid, kind in page_kinds:
+        print("In play: process, % of a core, memory")
+        for pid, kind, mb in page_kinds:
             print(f"  {kind:40} {100 * (after_page.get(pid, 0) - before_page.get(pid, 0)) / (TICKS * elapsed):6.1f}"
-                  f" {pss_mb([pid]):6.0f} MB")
+                  f" {mb:6.0f} MB")
     # What chromium itself holds, with nothing in its page.
-    empty = cdp.Browser(window_size=tuple(int(n) for n in args.size.split("x")), webgl=args.canvas == "webgl")
+    empty = cdp.Browser(window_size=tuple(int(n) for n in args.size.split("x")), webgl=WEBGL[args.canvas])
     try:
         empty.page.navigate("about:blank")
         time.sleep(args.settle)
-        empty_mb = pss_mb(session_processes(empty._process.pid))
+        empty_pids = session_processes(empty._process.pid)
+        empty_mb = pss_mb(empty_pids)
+        empty_kinds = kinds(empty_pids)
     finally:
         empty.close()
+    if args.detail:
+        print("An empty page: process, memory")
+        for _, kind, mb in empty_kinds:
+            print(f"  {kind:40} {'':6} {mb:6.0f} MB")
 
     ratio = page_cpu / native_cpu if native_cpu > 0 else float("inf")
     print(f"In play at {args.size}, cores {args.cores}, {elapsed:.1f} s; the page's canvas "

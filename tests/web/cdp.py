@@ -189,7 +189,9 @@ class Browser:
     autoplay: let pages start audio without a user gesture (off by default, so that the
     gesture path is what a test sees). webgl: True for WebGL on chromium's software GL
     (SwiftShader, which chromium no longer wants to fall back to unasked), False for no
-    WebGL at all, so that SDL takes its software renderer. args: more switches.
+    WebGL at all, so that SDL takes its software renderer, None for what chromium chooses
+    on this machine by itself, as a player's browser does (no switch about the GPU or
+    WebGL). args: more switches.
     """
 
     def __init__(self, autoplay=False, webgl=True, window_size=(800, 600), args=(), timeout=30):
@@ -210,7 +212,6 @@ class Browser:
         command = [
             _find_chromium(),
             "--headless",
-            "--disable-gpu",
             "--disable-quic",
             "--no-first-run",
             "--no-default-browser-check",
@@ -226,7 +227,8 @@ class Browser:
             command.append("--no-sandbox")  # chromium refuses to run its sandbox as root
         if autoplay:
             command.append("--autoplay-policy=no-user-gesture-required")
-        command.append("--enable-unsafe-swiftshader" if webgl else "--disable-3d-apis")
+        if webgl is not None:
+            command += ["--disable-gpu", "--enable-unsafe-swiftshader" if webgl else "--disable-3d-apis"]
         command += list(args)
         command.append("about:blank")
         # setpriv makes the kernel kill chromium if this process dies without closing it.
