@@ -7,7 +7,8 @@ at most 200 MB for all of chromium) and exits 0 whatever the figures are, 1 only
 something could not be run.
 
     bench/web-cpu.py [--size 1920x1080] [--cores 0,1] [--seconds 10] [--settle 3]
-                     [--canvas auto|webgl|2d] [--detail] [SITE [BUILD]]
+                     [--canvas auto|webgl|2d] [--page play|title] [--detail]
+                     [SITE [BUILD]]
 
 SITE is the web build's site (build-web/site, from tools/web --build-only), BUILD a native
 build with ./brenol and its data (build/). Memory is the proportional set size, so pages
@@ -181,7 +182,7 @@ def start_native(build, display, cores):
 WEBGL = {"auto": None, "webgl": True, "2d": False}
 
 
-def start_page(site, size, cores, canvas):
+def start_page(site, size, cores, canvas, phase):
     width, height = (int(n) for n in size.split("x"))
     browser = cdp.Browser(window_size=(width, height), webgl=WEBGL[canvas])
     leader = browser._process.pid
@@ -192,8 +193,12 @@ def start_page(site, size, cores, canvas):
     page.wait_for("Module.calledRun === true", timeout=30)
     page.wait_for(f"Module._BrenolPhase() === {WAITING}", timeout=30)
     time.sleep(1)
-    page.tap("Space")
-    page.wait_for(f"Module._BrenolPhase() === {PLAY}", timeout=10)
+    if phase == PLAY:
+        page.tap("Space")
+        page.wait_for(f"Module._BrenolPhase() === {PLAY}", timeout=10)
+    else:
+        # A key that does nothing on the title, for the sound to start as in play.
+        page.tap("Shift")
     drawn = page.evaluate("[canvas.width, canvas.height, !!canvas.getContext('webgl') || !!canvas.getContext('webgl2')]")
     return browser, leader, drawn
 
@@ -209,6 +214,9 @@ def main():
     parser.add_argument("--canvas", choices=tuple(WEBGL), default="auto",
                         help="auto: what chromium has here by itself; webgl: WebGL on its "
                         "software GL; 2d: no WebGL")
+    parser.add_argument("--page", choices=("play", "title"), default="play",
+                        help="where the page's game is measured: in play, or on level 1's "
+                        "title, waiting for a key (the native game is in play)")
     parser.add_argument("--detail", action="store_true", help="also each of chromium's processes")
     args = parser.parse_args()
     cores = {int(c) for c in args.cores.split(",")}
@@ -226,7 +234,8 @@ def main():
     game = browser = None
     try:
         game = start_native(os.path.abspath(args.build), xvfb.display, cores)
-        browser, leader, drawn = start_page(site, args.size, cores, args.canvas)
+        phase = PLAY if args.page == "play" else WAITING
+        browser, leader, drawn = start_page(site, args.size, cores, args.canvas, phase)
         time.sleep(args.settle)
 
         native = [game.pid, xvfb.process.pid]
@@ -238,8 +247,8 @@ def main():
         elapsed = time.monotonic() - start
         if len(after_native) != 2:
             fail("the native game or its X server ended during the measurement")
-        if browser.page.evaluate("Module._BrenolPhase()") != PLAY:
-            fail("the page's game left play during the measurement")
+        if browser.page.evaluate("Module._BrenolPhase()") != phase:
+            fail(f"the page's game left {args.page} during the measurement")
 
         def share(before, after):
             return 100 * sum(after[p] - before.get(p, 0) for p in after) / (TICKS * elapsed)
@@ -261,7 +270,7 @@ def main():
         xvfb.close()
 
     if args.detail:
-        print("In play: process, % of a core, memory")
+        print("The page's: process, % of a core, memory")
         for pid, kind, mb in page_kinds:
             print(f"  {kind:40} {100 * (after_page.get(pid, 0) - before_page.get(pid, 0)) / (TICKS * elapsed):6.1f}"
                   f" {mb:6.0f} MB")
@@ -281,7 +290,7 @@ def main():
             print(f"  {kind:40} {'':6} {mb:6.0f} MB")
 
     ratio = page_cpu / native_cpu if native_cpu > 0 else float("inf")
-    print(f"In play at {args.size}, cores {args.cores}, {elapsed:.1f} s; the page's canvas "
+    print(f"The page {'in play' if phase == PLAY else 'on a title'} at {args.size}, cores {args.cores}, {elapsed:.1f} s; the page's canvas "
           f"{drawn[0]}x{drawn[1]} through {'WebGL' if drawn[2] else 'the 2D canvas'}")
     print(f"{'':34} {'processor, % of a core':>24} {'memory, MB':>12}")
     print(f"{'brenol --renderer software + Xvfb':34} {native_cpu:24.1f} {native_mb:12.0f}")
