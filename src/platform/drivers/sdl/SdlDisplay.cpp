@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/Surface.h"
 #include "platform/codec/SdlMemory.h"
+#include "platform/drivers/sdl/SdlSystem.h"
 #include "platform/drivers/sdl/SdlWindowManager.h"
 
 #include <SDL.h>
@@ -70,15 +71,8 @@ std::uint32_t TSdlDisplay::OpenWindow(const TWindowPlacement& placement) {
     if (!GameWindow) {
         const int w = placement.Width > 0 ? placement.Width : DefaultWidth;
         const int h = placement.Height > 0 ? placement.Height : DefaultHeight;
-#ifdef __EMSCRIPTEN__
-        // The page scales the 640x480 canvas by whole device pixels; a high-DPI canvas
-        // would be scaled, and filtered, a second time.
-        const Uint32 highDpi = 0;
-#else
-        const Uint32 highDpi = SDL_WINDOW_ALLOW_HIGHDPI;
-#endif
-        const Uint32 flags =
-            SDL_WINDOW_SHOWN | highDpi | (placement.Borderless ? SDL_WINDOW_BORDERLESS : 0);
+        const Uint32 flags = SDL_WINDOW_SHOWN | SystemWindowFlags() |
+                             (placement.Borderless ? SDL_WINDOW_BORDERLESS : 0);
         GameWindow.reset(SDL_CreateWindow("Brenol", placement.Left, placement.Top, w, h, flags));
         if (!GameWindow) {
             RaiseSdlError("open the game's window");

@@ -11,6 +11,7 @@
 #include "platform/drivers/sdl/SdlPads.h"
 #include "platform/drivers/sdl/SdlPendingEvent.h"
 #include "platform/drivers/sdl/SdlSound.h"
+#include "platform/drivers/sdl/SdlSystem.h"
 
 #include <SDL.h>
 
@@ -183,12 +184,9 @@ bool TSdlDriver::Translate(const TPendingEvent& pending, TMessage& message) {
         const SDL_Scancode scancode = event.key.keysym.scancode;
         const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
         if (enter && (event.key.keysym.mod & KMOD_ALT) != 0) {
-#ifndef __EMSCRIPTEN__
-            // On a page the page itself takes Alt+Enter, to fill the screen with all of it.
-            if (event.key.repeat == 0) {
+            if (event.key.repeat == 0 && GameTogglesFullScreen()) {
                 SdlDisplay.ToggleFullScreen();
             }
-#endif
             return false;
         }
         const TKeyCodes codes = KeyCodesOfScancode(scancode);

@@ -4,6 +4,7 @@
 #include "platform/MessageText.h"
 #include "platform/drivers/sdl/SdlDriver.h"
 #include "platform/drivers/sdl/SdlPendingEvent.h"
+#include "platform/drivers/sdl/SdlSystem.h"
 #include "platform/drivers/sdl/SdlWait.h"
 
 #include <SDL.h>
@@ -101,4 +102,12 @@ void TSdlDriver::ShowError(const std::string& message) {
     if (SDL_Window* window = SdlDisplay.WindowForMessage()) {
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Brenol", text.c_str(), window);
     }
+}
+
+std::uint32_t SystemWindowFlags() {
+    return SDL_WINDOW_ALLOW_HIGHDPI;
+}
+
+bool GameTogglesFullScreen() {
+    return true;
 }

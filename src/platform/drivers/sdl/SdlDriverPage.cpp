@@ -5,6 +5,7 @@
 // loses no time of the level.
 
 #include "platform/drivers/sdl/SdlDriver.h"
+#include "platform/drivers/sdl/SdlSystem.h"
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -119,4 +120,12 @@ void TSdlDriver::ShowError(const std::string& message) {
             }
         },
         message.c_str());
+}
+
+std::uint32_t SystemWindowFlags() {
+    return 0;
+}
+
+bool GameTogglesFullScreen() {
+    return false;
 }
