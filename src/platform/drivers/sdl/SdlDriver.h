@@ -77,6 +77,10 @@ private:
     // The clock, the waits and the error reports are the desktop's or the page's
     // (SdlDriverDesktop.cpp, SdlDriverPage.cpp); this starts what they need.
     void StartSystem();
+    // The desktop's: the clock's milliseconds at a reading of the performance counter, and
+    // a sleep until the clock reads tick, which wakes just past the edge of its millisecond.
+    std::uint64_t MsAt(std::uint64_t counter) const;
+    void SleepUntilTick(std::uint32_t tick) const;
     // The error's lines on standard error.
     static void PrintError(const std::string& text);
 
@@ -92,9 +96,11 @@ private:
     // The keys the keyboard itself holds down, as the state codes name them.
     std::array<bool, 256> KeyboardHolds{};
     bool QuitPosted = false;
-    // The performance counter's reading at a change of SDL's millisecond tick, and its
-    // counts per millisecond: on the desktop YieldIdle sleeps exactly up to the next tick
-    // from these.
-    std::uint64_t TickPhase = 0;
-    std::uint64_t CountsPerMs = 1;
+    // The desktop's clock: milliseconds of SDL's performance counter since start. SDL's own
+    // ticks change once a second in the middle of a millisecond and once a second only
+    // after two (on Linux), which a sleep to a tick's edge cannot foresee.
+    std::uint64_t ClockOrigin = 0;
+    std::uint64_t CountsPerSecond = 1;
+    // The last yield returned at once, without a sleep or a wait since.
+    bool YieldedAtOnce = false;
 };

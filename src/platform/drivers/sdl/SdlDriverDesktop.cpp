@@ -1,5 +1,5 @@
-// The desktop's clock, waits and error reports: SDL's ticks, sleeps of the thread, and a
-// message box.
+// The desktop's clock, waits and error reports: milliseconds of SDL's performance counter,
+// sleeps of the thread to their edges, and a message box.
 
 #include "platform/MessageText.h"
 #include "platform/drivers/sdl/SdlDriver.h"
@@ -18,8 +18,8 @@ namespace {
 // The longest Sleep goes without pumping the window's events.
 constexpr Uint32 MaxSleepSlice = 10;
 constexpr std::uint64_t NanosPerSecond = 1000000000;
-// A few wake-ups at most: a late tick change is met by the next one.
-constexpr int MaxYieldSleeps = 4;
+constexpr std::uint64_t MsPerSecond = 1000;
+constexpr int MaxTickSleeps = 4;
 
 void SleepNanos(std::uint64_t nanos) {
     timespec wait{static_cast<std::time_t>(nanos / NanosPerSecond),
@@ -33,19 +33,18 @@ void SleepNanos(std::uint64_t nanos) {
 } // namespace
 
 void TSdlDriver::StartSystem() {
-    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
-    CountsPerMs = frequency >= 1000 ? frequency / 1000 : 1;
-    // Watch the tick change once (within a millisecond) to learn where its edges fall.
-    const Uint32 start = SDL_GetTicks();
-    std::uint64_t counter = SDL_GetPerformanceCounter();
-    while (SDL_GetTicks() == start) {
-        counter = SDL_GetPerformanceCounter();
-    }
-    TickPhase = counter;
+    CountsPerSecond = SDL_GetPerformanceFrequency();
+    ClockOrigin = SDL_GetPerformanceCounter();
+}
+
+std::uint64_t TSdlDriver::MsAt(std::uint64_t counter) const {
+    const std::uint64_t counts = counter - ClockOrigin;
+    return counts / CountsPerSecond * MsPerSecond +
+           counts % CountsPerSecond * MsPerSecond / CountsPerSecond;
 }
 
 std::uint32_t TSdlDriver::Clock() {
-    return SDL_GetTicks();
+    return static_cast<std::uint32_t>(MsAt(SDL_GetPerformanceCounter()));
 }
 
 void TSdlDriver::Sleep(std::uint32_t ms) {
@@ -53,10 +52,10 @@ void TSdlDriver::Sleep(std::uint32_t ms) {
     // answer the window manager's pings, so that the desktop does not take the game for
     // hung; the events stay queued, in their order, for the loop to dispatch once the count
     // is over.
-    const Uint32 start = SDL_GetTicks();
+    const std::uint32_t start = Clock();
     while (true) {
         SDL_PumpEvents();
-        const Uint32 waited = SDL_GetTicks() - start;
+        const std::uint32_t waited = Clock() - start;
         if (waited >= ms) {
             return;
         }
@@ -65,6 +64,7 @@ void TSdlDriver::Sleep(std::uint32_t ms) {
 }
 
 void TSdlDriver::WaitMessage() {
+    YieldedAtOnce = false;
     if (QuitPosted || Pending->Held) {
         return;
     }
@@ -74,24 +74,49 @@ void TSdlDriver::WaitMessage() {
 }
 
 void TSdlDriver::YieldIdle(std::optional<std::uint32_t> idleUntil) {
-    const Uint32 tick = SDL_GetTicks();
     if (idleUntil && !QuitPosted && !Pending->Held) {
-        // Asleep in one wait until the millisecond before the handler's work, unless a
-        // message comes; the last millisecond is met tick by tick below, as any other.
-        const auto ahead = static_cast<std::int32_t>(*idleUntil - tick);
-        if (ahead > 1) {
-            if (WaitSdlEventUntil(Pending->Event, *idleUntil - 1)) {
-                Pending->Held = true;
-            }
+        YieldedAtOnce = false;
+        // Until the millisecond before the handler's work a message may end the wait; the
+        // rest is one sleep to the edge of the tick that is due, so that a frame is played
+        // on its millisecond after one wake-up, not after a wait and a second sleep.
+        const auto ahead = static_cast<std::int32_t>(*idleUntil - Clock());
+        // SDL's wait keeps to SDL's ticks, which are this clock's within a millisecond.
+        if (ahead > 1 && WaitSdlEventUntil(Pending->Event, SDL_GetTicks() + ahead - 1)) {
+            Pending->Held = true;
             return;
         }
+        SleepUntilTick(*idleUntil);
+        return;
     }
-    for (int i = 0; i < MaxYieldSleeps && SDL_GetTicks() == tick; ++i) {
+    // A handler with more to do gave no hint: a frame was just played, and its next call
+    // says when the next one is due. The first such yield returns at once; one that follows
+    // it sleeps to the next tick, so that a handler that keeps asking never spins.
+    if (!YieldedAtOnce) {
+        YieldedAtOnce = true;
+        return;
+    }
+    SleepUntilTick(Clock() + 1);
+    YieldedAtOnce = false;
+}
+
+void TSdlDriver::SleepUntilTick(std::uint32_t tick) const {
+    // A sleep that ends a moment early is met by the next one.
+    for (int i = 0; i < MaxTickSleeps; ++i) {
         const std::uint64_t now = SDL_GetPerformanceCounter();
-        const std::uint64_t intoMs = (now - TickPhase) % CountsPerMs;
-        const std::uint64_t counts = CountsPerMs - intoMs;
-        const std::uint64_t frequency = SDL_GetPerformanceFrequency();
-        SleepNanos(counts * NanosPerSecond / frequency);
+        const std::uint64_t nowMs = MsAt(now);
+        const auto ahead = static_cast<std::int32_t>(tick - static_cast<std::uint32_t>(nowMs));
+        if (ahead <= 0) {
+            return;
+        }
+        // The first count of the millisecond that tick names.
+        const std::uint64_t ms = nowMs + static_cast<std::uint64_t>(ahead);
+        const std::uint64_t edge =
+            ClockOrigin + ms / MsPerSecond * CountsPerSecond +
+            (ms % MsPerSecond * CountsPerSecond + MsPerSecond - 1) / MsPerSecond;
+        const std::uint64_t counts = edge - now;
+        SleepNanos(counts / CountsPerSecond * NanosPerSecond +
+                   (counts % CountsPerSecond * NanosPerSecond + CountsPerSecond - 1) /
+                       CountsPerSecond);
     }
 }
 
