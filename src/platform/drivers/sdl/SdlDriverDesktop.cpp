@@ -21,6 +21,13 @@ constexpr std::uint64_t NanosPerSecond = 1000000000;
 constexpr std::uint64_t MsPerSecond = 1000;
 constexpr int MaxTickSleeps = 4;
 
+// The performance counter's counts in ms milliseconds, rounded up: the first count of the
+// millisecond ms, from the clock's origin.
+std::uint64_t CountsIn(std::uint64_t ms, std::uint64_t countsPerSecond) {
+    return ms / MsPerSecond * countsPerSecond +
+           (ms % MsPerSecond * countsPerSecond + MsPerSecond - 1) / MsPerSecond;
+}
+
 void SleepNanos(std::uint64_t nanos) {
     timespec wait{static_cast<std::time_t>(nanos / NanosPerSecond),
                   static_cast<long>(nanos % NanosPerSecond)};
@@ -34,7 +41,17 @@ void SleepNanos(std::uint64_t nanos) {
 
 void TSdlDriver::StartSystem() {
     CountsPerSecond = SDL_GetPerformanceFrequency();
-    ClockOrigin = SDL_GetPerformanceCounter();
+    // The clock's milliseconds change where SDL's ticks do (found within a millisecond)
+    // and read as they do: on Windows, where SDL's ticks change evenly, the two are the
+    // same clock, and SDL's waits keep to it.
+    const Uint32 start = SDL_GetTicks();
+    std::uint64_t counter = SDL_GetPerformanceCounter();
+    Uint32 tick = start;
+    while (tick == start) {
+        counter = SDL_GetPerformanceCounter();
+        tick = SDL_GetTicks();
+    }
+    ClockOrigin = counter - CountsIn(tick, CountsPerSecond);
 }
 
 std::uint64_t TSdlDriver::MsAt(std::uint64_t counter) const {
@@ -76,14 +93,20 @@ void TSdlDriver::WaitMessage() {
 void TSdlDriver::YieldIdle(std::optional<std::uint32_t> idleUntil) {
     if (idleUntil && !QuitPosted && !Pending->Held) {
         YieldedAtOnce = false;
-        // Until the millisecond before the handler's work a message may end the wait; the
-        // rest is one sleep to the edge of the tick that is due, so that a frame is played
-        // on its millisecond after one wake-up, not after a wait and a second sleep.
+        // Messages end the wait until the frame is a sleep away; the rest is one sleep to
+        // the edge of the millisecond that is due, and messages meanwhile wait for the frame,
+        // which reads the keys after taking them.
         const auto ahead = static_cast<std::int32_t>(*idleUntil - Clock());
-        // SDL's wait keeps to SDL's ticks, which are this clock's within a millisecond.
-        if (ahead > 1 && WaitSdlEventUntil(Pending->Event, SDL_GetTicks() + ahead - 1)) {
-            Pending->Held = true;
-            return;
+        if (ahead > LongestExactSleep) {
+            // SDL's wait keeps to SDL's ticks, which are this clock's within a millisecond.
+            if (WaitSdlEventUntil(Pending->Event, SDL_GetTicks() + (ahead - LongestExactSleep))) {
+                Pending->Held = true;
+                return;
+            }
+            // A wait that ended short of it leaves the rest to the loop's next turn.
+            if (static_cast<std::int32_t>(*idleUntil - Clock()) > LongestExactSleep) {
+                return;
+            }
         }
         SleepUntilTick(*idleUntil);
         return;
@@ -108,11 +131,8 @@ void TSdlDriver::SleepUntilTick(std::uint32_t tick) const {
         if (ahead <= 0) {
             return;
         }
-        // The first count of the millisecond that tick names.
-        const std::uint64_t ms = nowMs + static_cast<std::uint64_t>(ahead);
         const std::uint64_t edge =
-            ClockOrigin + ms / MsPerSecond * CountsPerSecond +
-            (ms % MsPerSecond * CountsPerSecond + MsPerSecond - 1) / MsPerSecond;
+            ClockOrigin + CountsIn(nowMs + static_cast<std::uint64_t>(ahead), CountsPerSecond);
         const std::uint64_t counts = edge - now;
         SleepNanos(counts / CountsPerSecond * NanosPerSecond +
                    (counts % CountsPerSecond * NanosPerSecond + CountsPerSecond - 1) /

@@ -6,7 +6,14 @@
 
 #include <SDL.h>
 
-// True with the event in event when one came before SDL's tick reached deadline. Without
-// one the wait may end sooner (on Linux, a frame's wait before it, or at once for a
-// shorter one): the caller sleeps the rest to the tick's edge.
+#include <cstdint>
+
+// True with the event in event when one came before SDL's tick reached deadline.
 bool WaitSdlEventUntil(SDL_Event& event, Uint32 deadline);
+
+// The longest time before a millisecond that this system's sleep to its edge keeps to
+// (ms): from there on the driver sleeps, deaf to events, rather than waiting for them. On
+// Linux more than a frame's wait, so that a frame costs one wake-up, not a wait and a sleep;
+// on Windows a sleep is of whole milliseconds and may run over, so there the wait goes on
+// to the millisecond before and the rest is only its fraction.
+extern const std::int32_t LongestExactSleep;

@@ -3,6 +3,8 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+const std::int32_t LongestExactSleep = 1;
+
 bool WaitSdlEventUntil(SDL_Event& event, Uint32 deadline) {
     // Windows' own wait for the thread's next message, which keeps to the millisecond that
     // SDL asks the system's timer for.
