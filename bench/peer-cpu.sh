@@ -41,26 +41,16 @@ build="$(cd "$build_arg" && pwd)"
 
 # shellcheck source=../tests/e2e/xvfb.sh
 . "$here/../tests/e2e/xvfb.sh"
+# shellcheck source=stop.sh
+. "$here/stop.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/brenol-peer-cpu-XXXXXX")
 pids=()
 claims=()
 
-# Every process this script started, by its id: politely first, then for sure.
+# Every process this script started, and the displays it claimed.
 stop_all() {
-    local pid _
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    for pid in "${pids[@]}"; do
-        for _ in $(seq 30); do
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill -KILL "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    pids=()
+    stop_pids
     local claim
     for claim in "${claims[@]}"; do
         rm -rf "$claim"

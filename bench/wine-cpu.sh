@@ -35,6 +35,8 @@ done
 
 # shellcheck source=../tests/e2e/xvfb.sh
 . "$here/../tests/e2e/xvfb.sh"
+# shellcheck source=stop.sh
+. "$here/stop.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/brenol-wine-cpu-XXXXXX")
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEARCH=win64
@@ -42,23 +44,8 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export LC_ALL=C.UTF-8
 pids=()
 
-stop_game() {
-    local pid _
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    for pid in "${pids[@]}"; do
-        for _ in $(seq 30); do
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill -KILL "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    pids=()
-}
 cleanup() {
-    stop_game
+    stop_pids
     wineserver -k 2>/dev/null || true
     [ -z "${window_manager:-}" ] || kill "$window_manager" 2>/dev/null || true
     xvfb_stop
@@ -155,7 +142,7 @@ measure() {
         kill -0 "$game" 2>/dev/null || break
         sleep 0.1
     done
-    stop_game
+    stop_pids
     w1=$(frame_gaps "$dir/trace.jsonl" | wc -l)
     # Only the frames of the measured seconds, as far as the trace tells them.
     frame_gaps "$dir/trace.jsonl" | sed -n "$((w0 + 1)),$((w1 - 5))p" >"$work/gaps"
