@@ -126,9 +126,14 @@ expect_clean_exit() {
     expect_exit 0 "$1"
 }
 
+window_shown() {
+    xdotool search --onlyvisible --name '^Brenol$' >/dev/null 2>&1
+}
+
+# Asked again until the deadline: xdotool's own --sync gives up at once on an X error, as
+# when a window it is looking at goes away meanwhile (the last game's, under Wine).
 wait_for_window() {
-    timeout 20 xdotool search --sync --onlyvisible --name '^Brenol$' >/dev/null 2>&1 ||
-        fail "no window named Brenol within 20 s"
+    poll 20 window_shown || fail "no window named Brenol within 20 s"
 }
 
 # SDL draws its own error box under a bare X server: a window named Brenol without the
