@@ -245,15 +245,8 @@ class BonusCount(PacedPage):
     """Each step of the bonus count takes as long as the native game's, not 1.5 times that."""
 
     def test_bonus_steps_take_the_native_time(self):
-        folder = page_test.copy_site(without={"index.html"})
+        folder = page_test.copy_site_running(HUGE_PICTURES)
         self.addCleanup(shutil.rmtree, folder, True)
-        with open(os.path.join(SITE, "index.html")) as f:
-            page = f.read()
-        # The page loads the game's code once its own scripts have run.
-        marker = "</body>"
-        self.assertIn(marker, page)
-        with open(os.path.join(folder, "index.html"), "w") as f:
-            f.write(page.replace(marker, HUGE_PICTURES + marker, 1))
 
         with cdp.serve(folder) as site:
             self.open(site)

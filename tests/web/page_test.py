@@ -92,6 +92,20 @@ def copy_site(without=()):
     return folder
 
 
+def copy_site_running(html):
+    """A copy of the site whose page runs html once its own scripts have run, before it
+    loads the game's code; removed by the caller."""
+    folder = copy_site(without={"index.html"})
+    with open(os.path.join(SITE, "index.html")) as f:
+        page = f.read()
+    marker = "</body>"
+    if marker not in page:
+        raise AssertionError("the page has no </body> to run a script before")
+    with open(os.path.join(folder, "index.html"), "w") as f:
+        f.write(page.replace(marker, html + marker, 1))
+    return folder
+
+
 class Reference:
     """The simulator's pictures of the screens the browser must show, made once."""
 
@@ -267,16 +281,9 @@ class MissingFile(PageTest):
     def test_the_page_names_the_missing_picture(self):
         # A copy of the site whose game finds no Images/Muha1.bmp: the data package is in
         # place when the runtime is up, and the game has not yet started.
-        folder = copy_site(without={"index.html"})
-        self.addCleanup(shutil.rmtree, folder, True)
-        with open(os.path.join(SITE, "index.html")) as f:
-            page = f.read()
         hook = "<script>Module.onRuntimeInitialized = () => FS.unlink('/Images/Muha1.bmp');</script>\n"
-        # The page loads the game's code once its own scripts have run.
-        marker = "</body>"
-        self.assertIn(marker, page)
-        with open(os.path.join(folder, "index.html"), "w") as f:
-            f.write(page.replace(marker, hook + marker, 1))
+        folder = copy_site_running(hook)
+        self.addCleanup(shutil.rmtree, folder, True)
 
         with cdp.serve(folder) as site:
             self.open(site)
