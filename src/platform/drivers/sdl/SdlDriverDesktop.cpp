@@ -10,8 +10,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <ctime>
 
 namespace {
 
@@ -26,15 +24,6 @@ constexpr int MaxTickSleeps = 4;
 std::uint64_t CountsIn(std::uint64_t ms, std::uint64_t countsPerSecond) {
     return ms / MsPerSecond * countsPerSecond +
            (ms % MsPerSecond * countsPerSecond + MsPerSecond - 1) / MsPerSecond;
-}
-
-void SleepNanos(std::uint64_t nanos) {
-    timespec wait{static_cast<std::time_t>(nanos / NanosPerSecond),
-                  static_cast<long>(nanos % NanosPerSecond)};
-    timespec rest{};
-    while (nanosleep(&wait, &rest) != 0 && errno == EINTR) {
-        wait = rest;
-    }
 }
 
 } // namespace

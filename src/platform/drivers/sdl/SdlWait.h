@@ -14,6 +14,9 @@ bool WaitSdlEventUntil(SDL_Event& event, Uint32 deadline);
 // The longest time before a millisecond that this system's sleep to its edge keeps to
 // (ms): from there on the driver sleeps, deaf to events, rather than waiting for them. On
 // Linux more than a frame's wait, so that a frame costs one wake-up, not a wait and a sleep;
-// on Windows a sleep is of whole milliseconds and may run over, so there the wait goes on
-// to the millisecond before and the rest is only its fraction.
+// on Windows the wait for messages may run over by a millisecond, so there it stops two
+// milliseconds short and the rest is a short sleep.
 extern const std::int32_t LongestExactSleep;
+
+// Sleeps the thread for nanos nanoseconds, or as little more as this system can.
+void SleepNanos(std::uint64_t nanos);
