@@ -8,6 +8,7 @@
 struct TScreenPicture {
     int Width = 0;
     int Height = 0;
+    int Depth = 0;
     // 0xRRGGBB a pixel, rows from the top.
     std::vector<std::uint32_t> Pixels;
 

@@ -3,7 +3,7 @@
 // is the visible surface's through the palette, at the whole factor of its placement, and
 // black around it. Nothing stale may survive. Runs under Xvfb at 1280x960, where full
 // screen is a factor of 2 and a window a factor of 1, with no window manager and with
-// openbox (whose frame is around the window).
+// openbox (whose frame is around the window), and on a 16-bit screen of two bytes a pixel.
 
 #include "engine/KaSprite2.h"
 #include "platform/DirectDraw.h"
@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -37,12 +38,26 @@ TPaletteEntries TestPalette(int shift) {
     return palette;
 }
 
+// Each colour of a within step of b's.
+bool Near(std::uint32_t a, std::uint32_t b, int step) {
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int difference =
+            static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+        if (std::abs(difference) > step) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The first pixel of the screen that is not what it should show, or an empty string: the
 // visible surface through the palette at place, black around it unless a window manager's
 // frame and desktop are there.
 std::string Mismatch(const TScreenPicture& screen, const TSurface& visible,
                      const TPaletteEntries& palette, const TPlacement& place,
                      bool blackAround = true) {
+    // A 15- or 16-bit screen keeps five or six bits of each colour.
+    const int step = screen.Depth < 24 ? 8 : 0;
     for (int y = 0; y < screen.Height; ++y) {
         for (int x = 0; x < screen.Width; ++x) {
             const int px = x - place.X;
@@ -56,7 +71,7 @@ std::string Mismatch(const TScreenPicture& screen, const TSurface& visible,
                 continue;
             }
             const std::uint32_t shown = screen.At(x, y);
-            if (shown != expected) {
+            if (!Near(shown, expected, step)) {
                 return "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
                        std::to_string(shown) + ", not " + std::to_string(expected);
             }

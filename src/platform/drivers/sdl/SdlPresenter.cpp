@@ -136,7 +136,8 @@ private:
 // surface of the picture's size.
 class TSurfacePresenter : public TSdlPresenter {
 public:
-    TSurfacePresenter(SDL_Window* window, const TDisplayMode& mode) : Window(window), Mode(mode) {}
+    TSurfacePresenter(SDL_Window* window, const TDisplayMode& mode)
+        : Window(window), Pixels(window), Mode(mode) {}
 
     void Present(const TSurface& visible) override {
         SDL_Surface* window = SDL_GetWindowSurface(Window);
@@ -204,12 +205,12 @@ public:
                     PlacePicture(Mode.Width, Mode.Height, window->w, window->h, false);
                 SDL_Rect to = ToSdl(fit);
                 SDL_BlitScaled(Small.get(), nullptr, window, &to);
-                ShowWindowPixels(Window);
+                Pixels.Show();
             }
         } else if (everything) {
-            ShowWindowPixels(Window);
+            Pixels.Show();
         } else if (!Rects.empty()) {
-            ShowWindowPixels(Window, Rects.data(), static_cast<int>(Rects.size()));
+            Pixels.Show(Rects.data(), static_cast<int>(Rects.size()));
         }
         FullRedraw = false;
         Last = window;
@@ -222,7 +223,7 @@ public:
     void Clear() override {
         if (SDL_Surface* out = SDL_GetWindowSurface(Window)) {
             SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
-            ShowWindowPixels(Window);
+            Pixels.Show();
         }
         FullRedraw = true;
     }
@@ -279,6 +280,7 @@ private:
     }
 
     SDL_Window* Window;
+    TWindowPixels Pixels;
     TDisplayMode Mode;
     TPaletteEntries Palette{};
     TPaletteLut Lut{};

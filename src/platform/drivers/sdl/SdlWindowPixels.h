@@ -1,11 +1,26 @@
 #pragma once
-// Shows what was written into the window's own pixels (SDL_GetWindowSurface): SDL's update
-// on the desktop; on a page only the rectangles go onto the canvas, where SDL's update
-// would copy the whole picture at every frame. One file a system: SdlWindowPixelsDesktop,
-// SdlWindowPixelsPage.
+// Shows what was written into the window's own pixels (SDL_GetWindowSurface). One file a
+// system: SdlWindowPixelsSdl is SDL's own update (Windows); on X11 SDL's update waits for
+// the server's reply, a second wake-up at every frame, so SdlWindowPixelsX11 sends the
+// changed rectangles without waiting; on a page SDL's update copies the whole picture at
+// every frame, so SdlWindowPixelsPage puts only the rectangles onto the canvas.
 
 #include <SDL.h>
 
-// The whole window.
-void ShowWindowPixels(SDL_Window* window);
-void ShowWindowPixels(SDL_Window* window, const SDL_Rect* rects, int count);
+#include <memory>
+
+class TWindowPixels {
+public:
+    explicit TWindowPixels(SDL_Window* window);
+    TWindowPixels(const TWindowPixels&) = delete;
+    TWindowPixels& operator=(const TWindowPixels&) = delete;
+    ~TWindowPixels();
+
+    // The whole window.
+    void Show();
+    void Show(const SDL_Rect* rects, int count);
+
+private:
+    class TSystem;
+    std::unique_ptr<TSystem> System;
+};

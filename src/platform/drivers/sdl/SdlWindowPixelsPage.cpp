@@ -48,12 +48,24 @@ void Put(SDL_Window* window, const SDL_Rect* rects, int count) {
 
 } // namespace
 
-void ShowWindowPixels(SDL_Window* window) {
-    Put(window, nullptr, 0);
+// The canvas and its picture are kept on the page, in Module.brenolPixels.
+class TWindowPixels::TSystem {
+public:
+    explicit TSystem(SDL_Window* window) : Window(window) {}
+
+    SDL_Window* const Window;
+};
+
+TWindowPixels::TWindowPixels(SDL_Window* window) : System(std::make_unique<TSystem>(window)) {}
+
+TWindowPixels::~TWindowPixels() = default;
+
+void TWindowPixels::Show() {
+    Put(System->Window, nullptr, 0);
 }
 
-void ShowWindowPixels(SDL_Window* window, const SDL_Rect* rects, int count) {
+void TWindowPixels::Show(const SDL_Rect* rects, int count) {
     if (count > 0) {
-        Put(window, rects, count);
+        Put(System->Window, rects, count);
     }
 }
