@@ -57,8 +57,8 @@ wait "$game" 2>/dev/null || true
 game=""
 # The gaps between frames: 34 ms but around a toggle.
 jq -r 'select(.type == "frame") | .clock' "$trace" | awk -v m="$manager" -v r="$renderer" '
-    NR > 1 { gap = $1 - last; if (gap > 40) { gaps = gaps " " gap; if (gap > most) most = gap }
-             else if (gap != 34) odd = odd " " gap }
+    NR > 1 { gap = $1 - last; if (gap > most) most = gap
+             if (gap > 40) gaps = gaps " " gap; else if (gap != 34) odd = odd " " gap }
     { last = $1 }
     END { printf "%-8s %-9s gaps over 40 ms:%s; longest %d ms%s\n", m, r,
                  gaps == "" ? " none" : gaps, most, odd == "" ? "" : "; other gaps:" odd }'

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real game's command line, a case a line: what it prints, where, and its exit status;
 # --help, --version and a wrong line open no window and need no display, a missing display
-# ends the game at once, and --window opens a framed window of a whole multiple of 640x480.
+# ends the game at once, and --window opens a framed window of a whole multiple of 640x480,
+# which Alt+Enter takes to the whole screen and back.
 # Usage: command-line.sh BUILD_DIR (./brenol, Images/, Sounds/).
 set -euo pipefail
 
@@ -54,8 +55,18 @@ size() {
 poll 10 bash -c "[ \"\$(xwininfo -id $window | awk '/Width:/ { print \$2 }')\" = 1280 ]" ||
     fail "the window is $(size), not 1280x960"
 [ "$(size)" = 1280x960 ] || fail "the window is $(size), not 1280x960"
+# Alt+Enter toggles where the loop next waits: at the intro, and after a frame in play.
+is_size() {
+    [ "$(size)" = "$1" ]
+}
+xdotool key alt+Return
+poll 10 is_size 1920x1080 || fail "Alt+Enter at the intro: the window is $(size), not the screen"
 xdotool key space
 sleep 0.5
+xdotool key alt+Return
+poll 10 is_size 1280x960 || fail "Alt+Enter in play: the window is $(size), not 1280x960"
+game_running || fail "the game ended after Alt+Enter"
 xdotool key Escape
 expect_clean_exit 10
-echo "ok: every command line did what it says, and --window opened a 1280x960 window"
+echo "ok: every command line did what it says, --window opened a 1280x960 window, and"
+echo "Alt+Enter took it to the whole screen and back"

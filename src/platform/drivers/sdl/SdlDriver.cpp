@@ -185,7 +185,7 @@ bool TSdlDriver::Translate(const TPendingEvent& pending, TMessage& message) {
         const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
         if (enter && (event.key.keysym.mod & KMOD_ALT) != 0) {
             if (event.key.repeat == 0 && GameTogglesFullScreen()) {
-                SdlDisplay.ToggleFullScreen();
+                ToggleAsked = !ToggleAsked;
             }
             return false;
         }
@@ -240,6 +240,13 @@ bool TSdlDriver::Translate(const TPendingEvent& pending, TMessage& message) {
         return false;
     default:
         return false;
+    }
+}
+
+void TSdlDriver::ToggleIfAsked() {
+    if (ToggleAsked) {
+        ToggleAsked = false;
+        SdlDisplay.ToggleFullScreen();
     }
 }
 

@@ -74,6 +74,10 @@ private:
 
     bool NextEvent(TPendingEvent& into);
     bool Translate(const TPendingEvent& event, TMessage& message);
+    // The window toggles between full screen and a window where the loop waits, after the
+    // frame that was due has been shown: there the toggle's stall takes from the wait for
+    // the next frame, not from a frame.
+    void ToggleIfAsked();
     // The clock, the waits and the error reports are the desktop's or the page's
     // (SdlDriverDesktop.cpp, SdlDriverPage.cpp); this starts what they need.
     void StartSystem();
@@ -96,6 +100,9 @@ private:
     // The keys the keyboard itself holds down, as the state codes name them.
     std::array<bool, 256> KeyboardHolds{};
     bool QuitPosted = false;
+    // Alt+Enter was pressed, and the window has not toggled yet; two presses before it are
+    // none. Only the desktop's game toggles (GameTogglesFullScreen).
+    bool ToggleAsked = false;
     // The desktop's clock: milliseconds of SDL's performance counter since start. SDL's own
     // ticks change once a second in the middle of a millisecond and once a second only
     // after two (on Linux), which a sleep to a tick's edge cannot foresee.

@@ -70,6 +70,7 @@ void TSdlDriver::Sleep(std::uint32_t ms) {
 }
 
 void TSdlDriver::WaitMessage() {
+    ToggleIfAsked();
     YieldedAtOnce = false;
     if (QuitPosted || Pending->Held) {
         return;
@@ -80,6 +81,7 @@ void TSdlDriver::WaitMessage() {
 }
 
 void TSdlDriver::YieldIdle(std::optional<std::uint32_t> idleUntil) {
+    ToggleIfAsked();
     if (idleUntil && !QuitPosted && !Pending->Held) {
         YieldedAtOnce = false;
         // Messages end the wait until the frame is a sleep away; the rest is one sleep to
