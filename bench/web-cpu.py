@@ -7,11 +7,14 @@ at most 200 MB for all of chromium) and exits 0 whatever the figures are, 1 only
 something could not be run.
 
     bench/web-cpu.py [--size 1920x1080] [--cores 0,1] [--seconds 10] [--settle 3]
-                     [--canvas auto|webgl|2d] [--page play|title] [--detail]
+                     [--canvas auto|webgl|2d] [--page play|title] [--floor] [--detail]
                      [SITE [BUILD]]
 
 SITE is the web build's site (build-web/site, from tools/web --build-only), BUILD a native
-build with ./brenol and its data (build/). Memory is the proportional set size, so pages
+build with ./brenol and its data (build/). --floor also measures the cheapest page that
+could show the game at all (bench/web-floor.html), drawing and with its timer only, each in
+a fresh chromium after the game's page, beside the same native game: whether the goals can
+be met by any page in this browser. Memory is the proportional set size, so pages
 that processes share are counted once in all.
 
 Chromium runs as a player's would, headless, with the page in its one tab: no switch about
@@ -29,7 +32,6 @@ import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -180,16 +182,20 @@ def start_native(build, display, cores):
 
 
 WEBGL = {"auto": None, "webgl": True, "2d": False}
+FLOOR = "web-floor.html"
 
 
-def start_page(site, size, cores, canvas, phase):
+def open_browser(size, cores, canvas):
     width, height = (int(n) for n in size.split("x"))
     browser = cdp.Browser(window_size=(width, height), webgl=WEBGL[canvas])
-    leader = browser._process.pid
-    pin(session_processes(leader), cores)
+    pin(session_processes(browser._process.pid), cores)
+    return browser
+
+
+def start_game_page(browser, site, cores, phase):
     page = browser.page
     page.navigate(site.url)
-    pin(session_processes(leader), cores)
+    pin(session_processes(browser._process.pid), cores)
     page.wait_for("Module.calledRun === true", timeout=30)
     page.wait_for(f"Module._BrenolPhase() === {WAITING}", timeout=30)
     time.sleep(1)
@@ -199,8 +205,47 @@ def start_page(site, size, cores, canvas, phase):
     else:
         # A key that does nothing on the title, for the sound to start as in play.
         page.tap("Shift")
-    drawn = page.evaluate("[canvas.width, canvas.height, !!canvas.getContext('webgl') || !!canvas.getContext('webgl2')]")
-    return browser, leader, drawn
+    return page.evaluate("[canvas.width, canvas.height, !!canvas.getContext('webgl') || !!canvas.getContext('webgl2')]")
+
+
+def start_floor_page(browser, site, cores, still):
+    page = browser.page
+    page.navigate(site.url + FLOOR + ("#still" if still else ""))
+    pin(session_processes(browser._process.pid), cores)
+    page.wait_for("window.floorFrames > 10", timeout=30)
+
+
+def measure(browser, game, xvfb, seconds, settle, still_there, failed):
+    """The native game's and the browser's share of a core over the same seconds, the
+    browser's memory and its processes; still_there() is false, and `failed` says so, if
+    the page left what was to be measured."""
+    time.sleep(settle)
+    leader = browser._process.pid
+    native = [game.pid, xvfb.process.pid]
+    before_native, before_page = cpu_ticks(native), cpu_ticks(session_processes(leader))
+    start = time.monotonic()
+    time.sleep(seconds)
+    page_pids = session_processes(leader)
+    after_native, after_page = cpu_ticks(native), cpu_ticks(page_pids)
+    elapsed = time.monotonic() - start
+    if len(after_native) != 2:
+        fail("the native game or its X server ended during the measurement")
+    if not still_there():
+        fail(f"{failed} during the measurement")
+
+    def share(before, after, pid=None):
+        return 100 * sum(after[p] - before.get(p, 0) for p in after if pid in (None, p)) / (TICKS * elapsed)
+
+    detail = [(kind, share(before_page, after_page, pid), mb) for pid, kind, mb in kinds(page_pids)]
+    return {
+        "native_cpu": share(before_native, after_native),
+        "native_mb": pss_mb(native),
+        "cpu": share(before_page, after_page),
+        "mb": pss_mb(page_pids),
+        "processes": len(page_pids),
+        "elapsed": elapsed,
+        "detail": detail,
+    }
 
 
 def main():
@@ -217,6 +262,11 @@ def main():
     parser.add_argument("--page", choices=("play", "title"), default="play",
                         help="where the page's game is measured: in play, or on level 1's "
                         "title, waiting for a key (the native game is in play)")
+    parser.add_argument("--floor", action="store_true",
+                        help="also the cheapest page that could show the game (bench/web-floor.html: "
+                        "ten 16x16 rectangles put on a scaled 640x480 canvas every 34 ms), and "
+                        "that page with its timer only, each after the game's page in a fresh "
+                        "chromium, the native game still in play")
     parser.add_argument("--detail", action="store_true", help="also each of chromium's processes")
     args = parser.parse_args()
     cores = {int(c) for c in args.cores.split(",")}
@@ -231,31 +281,31 @@ def main():
     xvfb = Xvfb(args.size)
     pin([xvfb.process.pid], cores)
     site = cdp.serve(args.site)
+    floor_site = cdp.serve(HERE) if args.floor else None
     game = browser = None
+    phase = PLAY if args.page == "play" else WAITING
+    rows = []
     try:
         game = start_native(os.path.abspath(args.build), xvfb.display, cores)
-        phase = PLAY if args.page == "play" else WAITING
-        browser, leader, drawn = start_page(site, args.size, cores, args.canvas, phase)
-        time.sleep(args.settle)
-
-        native = [game.pid, xvfb.process.pid]
-        before_native, before_page = cpu_ticks(native), cpu_ticks(session_processes(leader))
-        start = time.monotonic()
-        time.sleep(args.seconds)
-        page_pids = session_processes(leader)
-        after_native, after_page = cpu_ticks(native), cpu_ticks(page_pids)
-        elapsed = time.monotonic() - start
-        if len(after_native) != 2:
-            fail("the native game or its X server ended during the measurement")
-        if browser.page.evaluate("Module._BrenolPhase()") != phase:
-            fail(f"the page's game left {args.page} during the measurement")
-
-        def share(before, after):
-            return 100 * sum(after[p] - before.get(p, 0) for p in after) / (TICKS * elapsed)
-
-        native_cpu, page_cpu = share(before_native, after_native), share(before_page, after_page)
-        native_mb, page_mb = pss_mb(native), pss_mb(page_pids)
-        page_kinds = kinds(page_pids)
+        browser = open_browser(args.size, cores, args.canvas)
+        drawn = start_game_page(browser, site, cores, phase)
+        name = f"the game's page, {'in play' if phase == PLAY else 'on a title'}"
+        figures = measure(browser, game, xvfb, args.seconds, args.settle,
+                          lambda: browser.page.evaluate("Module._BrenolPhase()") == phase,
+                          f"the page's game left {args.page}")
+        rows.append((name, figures))
+        browser.close()
+        if args.floor:
+            for still, name in ((False, "the cheapest page, drawing"), (True, "the cheapest page, its timer only")):
+                browser = open_browser(args.size, cores, args.canvas)
+                start_floor_page(browser, floor_site, cores, still)
+                frames = browser.page.evaluate("window.floorFrames")
+                figures = measure(browser, game, xvfb, args.seconds, args.settle,
+                                  lambda: browser.page.evaluate("window.floorFrames") > frames,
+                                  "the cheapest page's timer stopped")
+                rows.append((name, figures))
+                browser.close()
+        browser = None
     finally:
         if browser:
             browser.close()
@@ -267,15 +317,17 @@ def main():
                 game.kill()
                 game.wait()
         site.close()
+        if floor_site:
+            floor_site.close()
         xvfb.close()
 
     if args.detail:
-        print("The page's: process, % of a core, memory")
-        for pid, kind, mb in page_kinds:
-            print(f"  {kind:40} {100 * (after_page.get(pid, 0) - before_page.get(pid, 0)) / (TICKS * elapsed):6.1f}"
-                  f" {mb:6.0f} MB")
+        for name, figures in rows:
+            print(f"{name}: process, % of a core, memory")
+            for kind, cpu, mb in figures["detail"]:
+                print(f"  {kind:40} {cpu:6.1f} {mb:6.0f} MB")
     # What chromium itself holds, with nothing in its page.
-    empty = cdp.Browser(window_size=tuple(int(n) for n in args.size.split("x")), webgl=WEBGL[args.canvas])
+    empty = open_browser(args.size, cores, args.canvas)
     try:
         empty.page.navigate("about:blank")
         time.sleep(args.settle)
@@ -289,18 +341,24 @@ def main():
         for _, kind, mb in empty_kinds:
             print(f"  {kind:40} {'':6} {mb:6.0f} MB")
 
-    ratio = page_cpu / native_cpu if native_cpu > 0 else float("inf")
-    print(f"The page {'in play' if phase == PLAY else 'on a title'} at {args.size}, cores {args.cores}, {elapsed:.1f} s; the page's canvas "
+    game_page = rows[0][1]
+    print(f"At {args.size}, cores {args.cores}, {game_page['elapsed']:.1f} s each; the game's canvas "
           f"{drawn[0]}x{drawn[1]} through {'WebGL' if drawn[2] else 'the 2D canvas'}")
-    print(f"{'':34} {'processor, % of a core':>24} {'memory, MB':>12}")
-    print(f"{'brenol --renderer software + Xvfb':34} {native_cpu:24.1f} {native_mb:12.0f}")
-    print(f"{f'chromium, all {len(page_pids)} processes':34} {page_cpu:24.1f} {page_mb:12.0f}")
-    print(f"{'chromium with an empty page':34} {'':24} {empty_mb:12.0f}")
-    print(f"{'the page against the native game':34} {ratio:23.1f}x")
-    cpu_met = "met" if ratio <= CPU_GOAL else "missed"
-    memory_met = "met" if page_mb <= MEMORY_GOAL_MB else "missed"
-    print(f"goals: processor at most {CPU_GOAL:g}x the native game's ({cpu_met}), "
-          f"memory at most {MEMORY_GOAL_MB} MB ({memory_met})")
+    print(f"{'':48} {'processor, % of a core':>24} {'memory, MB':>12} {'x native':>9}")
+    natives = [figures["native_cpu"] for _, figures in rows]
+    native_cpu = f"{min(natives):.1f}" + (f" to {max(natives):.1f}" if f"{max(natives):.1f}" != f"{min(natives):.1f}" else "")
+    print(f"{'brenol --renderer software + Xvfb':48} {native_cpu:>24} {game_page['native_mb']:12.0f}")
+    for name, figures in rows:
+        ratio = figures["cpu"] / figures["native_cpu"] if figures["native_cpu"] > 0 else float("inf")
+        label = f"chromium ({figures['processes']}), {name}"
+        print(f"{label:48} {figures['cpu']:24.1f} {figures['mb']:12.0f} {ratio:8.1f}x")
+    print(f"{'chromium with an empty page':48} {'':24} {empty_mb:12.0f}")
+    for name, figures in rows:
+        ratio = figures["cpu"] / figures["native_cpu"] if figures["native_cpu"] > 0 else float("inf")
+        cpu_met = "met" if ratio <= CPU_GOAL else "missed"
+        memory_met = "met" if figures["mb"] <= MEMORY_GOAL_MB else "missed"
+        print(f"goals for {name}: processor at most {CPU_GOAL:g}x the native game's ({cpu_met}), "
+              f"memory at most {MEMORY_GOAL_MB} MB ({memory_met})")
 
 
 if __name__ == "__main__":
