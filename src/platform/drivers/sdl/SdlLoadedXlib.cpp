@@ -1,6 +1,7 @@
 #include "platform/drivers/sdl/SdlLoadedXlib.h"
 
 #include <dlfcn.h>
+#include <initializer_list>
 
 namespace {
 
@@ -11,7 +12,15 @@ template <typename T> bool Find(void* library, const char* name, T& function) {
 
 } // namespace
 
-TLoadedXlib::TLoadedXlib() : Library(dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD)) {
+TLoadedXlib::TLoadedXlib()
+    : Library(dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD)),
+      XlibXcb(dlopen("libX11-xcb.so.1", RTLD_LAZY | RTLD_NOLOAD)),
+      Xcb(dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD)) {
+    XcbComplete = XlibXcb != nullptr && Xcb != nullptr &&
+                  Find(XlibXcb, "XGetXCBConnection", XcbConnection) &&
+                  Find(Xcb, "xcb_get_input_focus", GetInputFocus) &&
+                  Find(Xcb, "xcb_get_input_focus_reply", GetInputFocusReply) &&
+                  Find(Xcb, "xcb_discard_reply", DiscardReply);
     if (Library == nullptr) {
         return;
     }
@@ -25,7 +34,9 @@ TLoadedXlib::TLoadedXlib() : Library(dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLO
 }
 
 TLoadedXlib::~TLoadedXlib() {
-    if (Library != nullptr) {
-        dlclose(Library);
+    for (void* library : {Library, XlibXcb, Xcb}) {
+        if (library != nullptr) {
+            dlclose(library);
+        }
     }
 }

@@ -4,12 +4,17 @@
 
 #include <SDL_syswm.h>
 
+#include <cstdlib>
+
 // SDL's update ends in XSync: the game's thread sleeps until the X server answers, once a
 // frame. Here the changed rectangles go out as plain XPutImage requests and are flushed;
 // Xlib copies the pixels into its requests as it sends them, so the next frame may write
-// them at once, and an X error still reaches the handler SDL set. The whole window (a new
-// window, a toggle, new colours) goes by SDL's update, on the server's shared memory where
-// it has some. On Wayland, or where SDL loaded no Xlib, everything does.
+// them at once, and an X error still reaches the handler SDL set. Each frame's requests end
+// with a question whose answer the next frame takes: from a local server it came long ago
+// and is there without a wait, while a slow link waits there, one frame behind at most, as
+// SDL's update would have. The whole window (a new window, a toggle, new colours) goes by
+// SDL's update, on the server's shared memory where it has some. On Wayland, or where SDL
+// loaded no Xlib, everything does.
 class TWindowPixels::TSystem {
 public:
     explicit TSystem(SDL_Window* window) : SdlWindow(window) {}
@@ -26,11 +31,14 @@ public:
             SDL_UpdateWindowSurfaceRects(SdlWindow, rects, count);
             return;
         }
+        TakeAnswer();
         for (int i = 0; i < count; ++i) {
             const SDL_Rect& r = rects[i];
             Xlib.PutImage(Connection, Target, Gc, &image, r.x, r.y, r.x, r.y,
                           static_cast<unsigned>(r.w), static_cast<unsigned>(r.h));
         }
+        Question = Xlib.GetInputFocus(Xcb);
+        Asked = true;
         Xlib.Flush(Connection);
     }
 
@@ -39,7 +47,7 @@ private:
     bool Reach() {
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
-        if (!Xlib.Usable() || SDL_GetWindowWMInfo(SdlWindow, &info) != SDL_TRUE ||
+        if (!Xlib.Usable() || !Xlib.HasXcb() || SDL_GetWindowWMInfo(SdlWindow, &info) != SDL_TRUE ||
             info.subsystem != SDL_SYSWM_X11) {
             return false;
         }
@@ -54,6 +62,7 @@ private:
             return false;
         }
         Connection = info.info.x11.display;
+        Xcb = Xlib.XcbConnection(Connection);
         Target = info.info.x11.window;
         Depth = attributes.depth;
         Gc = Xlib.CreateGC(Connection, Target, 0, nullptr);
@@ -80,7 +89,19 @@ private:
         return Xlib.InitImage(&image) != 0;
     }
 
+    // The answer to the last frame's question: the server has done that frame's requests.
+    void TakeAnswer() {
+        if (Asked) {
+            std::free(Xlib.GetInputFocusReply(Xcb, Question, nullptr));
+            Asked = false;
+        }
+    }
+
     void Forget() {
+        if (Asked) {
+            Xlib.DiscardReply(Xcb, Question.sequence);
+            Asked = false;
+        }
         if (Gc != nullptr) {
             Xlib.FreeGC(Connection, Gc);
             Gc = nullptr;
@@ -93,6 +114,9 @@ private:
     ::Window Target = 0;
     int Depth = 0;
     GC Gc = nullptr;
+    xcb_connection_t* Xcb = nullptr;
+    xcb_get_input_focus_cookie_t Question{};
+    bool Asked = false;
 };
 
 TWindowPixels::TWindowPixels(SDL_Window* window) : System(std::make_unique<TSystem>(window)) {}
