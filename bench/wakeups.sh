@@ -2,9 +2,10 @@
 # How often the real game wakes, at the level intro and in play, on the software path under
 # a private Xvfb: the kernel's count of the times each of its threads was run
 # (/proc/PID/task/*/schedstat, third field), over the same seconds, per second, with the
-# threads that woke most. The game plays its sound on SDL's dummy audio driver, which
-# wakes as often as a real device would for the same buffers. This is a measurement, not a
-# test: it exits 0 whatever the figures are, and 1 only when something could not be run.
+# threads that woke most. The game plays its sound on SDL's dummy audio driver, which wakes
+# once a buffer; then, where pulseaudio is installed, in play once more with a private
+# PulseAudio server of one null sink, as a desktop's sound goes. This is a measurement, not
+# a test: it exits 0 whatever the figures are, and 1 only when something could not be run.
 #
 #   bench/wakeups.sh [BUILD_DIR] [SECONDS]    BUILD_DIR holds ./brenol (default build/);
 #                                             SECONDS of each measure (default 10)
@@ -22,10 +23,13 @@ if [ "${BRENOL_WAKEUPS_INNER:-}" != 1 ]; then
 fi
 
 log=$(mktemp "${TMPDIR:-/tmp}/brenol-wakeups-XXXXXX")
+pulse=$(mktemp -d "${TMPDIR:-/tmp}/brenol-wakeups-pulse-XXXXXX")
 game=""
+server=""
 cleanup() {
     [ -n "$game" ] && kill "$game" 2>/dev/null && wait "$game" 2>/dev/null
-    rm -f "$log"
+    [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
+    rm -rf "$log" "$pulse"
 }
 trap cleanup EXIT
 
@@ -53,21 +57,47 @@ measure() {
         END {
             line = ""
             for (t in by) line = line sprintf(" %s %.1f", t, by[t] / seconds)
-            printf "%-8s %6.1f wake-ups/s  (%s )\n", name, total / seconds, line
+            printf "%-18s %6.1f wake-ups/s  (%s )\n", name, total / seconds, line
         }' <(echo "$before") <(echo "$after")
 }
 
+# start AUDIODRIVER: the game on that audio driver, its window up.
+start() {
+    SDL_AUDIODRIVER=$1 ./brenol --renderer software >"$log" 2>&1 &
+    game=$!
+    timeout 20 xdotool search --sync --onlyvisible --name '^Brenol$' >/dev/null 2>&1 ||
+        { echo "no window within 20 s" >&2; cat "$log" >&2; exit 1; }
+    # The intro is up well within this; the first seconds after start are not the steady state.
+    sleep 3
+}
+stop() {
+    xdotool key Escape
+    wait "$game" || true
+    game=""
+}
+
 cd "$build"
-SDL_AUDIODRIVER=dummy ./brenol --renderer software >"$log" 2>&1 &
-game=$!
-timeout 20 xdotool search --sync --onlyvisible --name '^Brenol$' >/dev/null 2>&1 ||
-    { echo "no window within 20 s" >&2; cat "$log" >&2; exit 1; }
-# The intro is up well within this; the first seconds after start are not the steady state.
-sleep 3
+start dummy
 measure intro
 xdotool key space
 sleep 2
 measure play
-xdotool key Escape
-wait "$game" || true
-game=""
+stop
+
+command -v pulseaudio >/dev/null || { echo "(no pulseaudio: no measure with a sound server)"; exit 0; }
+(cd "$pulse" && exec env HOME="$pulse" XDG_RUNTIME_DIR="$pulse" \
+    pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes \
+    -L module-null-sink -L "module-native-protocol-unix socket=$pulse/native auth-anonymous=1") \
+    >"$pulse/server.log" 2>&1 &
+server=$!
+export PULSE_SERVER="unix:$pulse/native"
+for _ in $(seq 50); do
+    pactl info >/dev/null 2>&1 && break
+    sleep 0.1
+done
+pactl info >/dev/null 2>&1 || { echo "no PulseAudio server" >&2; cat "$pulse/server.log" >&2; exit 1; }
+start pulseaudio
+xdotool key space
+sleep 2
+measure "play, PulseAudio"
+stop
