@@ -21,6 +21,8 @@ public:
     void Show(const SDL_Rect* rects, int count);
 
 private:
+    SDL_Window* const Window;
+    // What a system keeps beside the window (X11: its connection); none elsewhere.
     class TSystem;
     std::unique_ptr<TSystem> System;
 };

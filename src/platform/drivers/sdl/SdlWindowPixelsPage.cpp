@@ -49,23 +49,18 @@ void Put(SDL_Window* window, const SDL_Rect* rects, int count) {
 } // namespace
 
 // The canvas and its picture are kept on the page, in Module.brenolPixels.
-class TWindowPixels::TSystem {
-public:
-    explicit TSystem(SDL_Window* window) : Window(window) {}
+class TWindowPixels::TSystem {};
 
-    SDL_Window* const Window;
-};
-
-TWindowPixels::TWindowPixels(SDL_Window* window) : System(std::make_unique<TSystem>(window)) {}
+TWindowPixels::TWindowPixels(SDL_Window* window) : Window(window) {}
 
 TWindowPixels::~TWindowPixels() = default;
 
 void TWindowPixels::Show() {
-    Put(System->Window, nullptr, 0);
+    Put(Window, nullptr, 0);
 }
 
 void TWindowPixels::Show(const SDL_Rect* rects, int count) {
     if (count > 0) {
-        Put(System->Window, rects, count);
+        Put(Window, rects, count);
     }
 }

@@ -1,20 +1,15 @@
 #include "platform/drivers/sdl/SdlWindowPixels.h"
 
-class TWindowPixels::TSystem {
-public:
-    explicit TSystem(SDL_Window* window) : Window(window) {}
+class TWindowPixels::TSystem {};
 
-    SDL_Window* const Window;
-};
-
-TWindowPixels::TWindowPixels(SDL_Window* window) : System(std::make_unique<TSystem>(window)) {}
+TWindowPixels::TWindowPixels(SDL_Window* window) : Window(window) {}
 
 TWindowPixels::~TWindowPixels() = default;
 
 void TWindowPixels::Show() {
-    SDL_UpdateWindowSurface(System->Window);
+    SDL_UpdateWindowSurface(Window);
 }
 
 void TWindowPixels::Show(const SDL_Rect* rects, int count) {
-    SDL_UpdateWindowSurfaceRects(System->Window, rects, count);
+    SDL_UpdateWindowSurfaceRects(Window, rects, count);
 }

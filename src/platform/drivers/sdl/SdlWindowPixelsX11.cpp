@@ -22,8 +22,6 @@ public:
     TSystem& operator=(const TSystem&) = delete;
     ~TSystem() { Forget(); }
 
-    void ShowAll() { SDL_UpdateWindowSurface(SdlWindow); }
-
     void Show(const SDL_Rect* rects, int count) {
         const SDL_Surface* out = SDL_GetWindowSurface(SdlWindow);
         XImage image{};
@@ -119,12 +117,13 @@ private:
     bool Asked = false;
 };
 
-TWindowPixels::TWindowPixels(SDL_Window* window) : System(std::make_unique<TSystem>(window)) {}
+TWindowPixels::TWindowPixels(SDL_Window* window)
+    : Window(window), System(std::make_unique<TSystem>(window)) {}
 
 TWindowPixels::~TWindowPixels() = default;
 
 void TWindowPixels::Show() {
-    System->ShowAll();
+    SDL_UpdateWindowSurface(Window);
 }
 
 void TWindowPixels::Show(const SDL_Rect* rects, int count) {
