@@ -40,12 +40,39 @@ wine_begin() {
     game_program=(wine)
     openbox >"$work/openbox.log" 2>&1 &
     window_manager=$!
-    wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot could not make a prefix"
+    wine_make_prefix
+}
+
+# Wine's start in a new prefix has once failed at once in CI while the other Windows tests
+# made theirs, and never here; a second try shows whether it was that moment or the prefix,
+# and the first log stays in the test's output either way.
+wine_make_prefix() {
+    local try
+    for try in 1 2; do
+        wineboot -i >"$work/wineboot.log" 2>&1 && return 0
+        echo "wineboot failed (try $try of 2):" >&2
+        cat "$work/wineboot.log" >&2
+        wine_stop_server
+        rm -rf "$WINEPREFIX"
+    done
+    fail "wineboot could not make a prefix"
+}
+
+# Stops the prefix's server and removes the folder Debian's Wine keeps it in, which the
+# prefix's own wineserver file names and nothing else removes.
+wine_stop_server() {
+    local folder
+    folder=$(cat "$WINEPREFIX/wineserver" 2>/dev/null) || folder=""
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    case $folder in
+    wine-??????) rm -rf "${TMPDIR:-/tmp}/$folder" ;;
+    esac
 }
 
 wine_teardown() {
     local status=$?
-    wineserver -k 2>/dev/null || true
+    wine_stop_server
     if [ -n "${window_manager:-}" ]; then
         kill "$window_manager" 2>/dev/null || true
         wait "$window_manager" 2>/dev/null || true
