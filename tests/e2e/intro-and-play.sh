@@ -63,7 +63,7 @@ wait_for_window
 
 intro_shown() {
     intro=$(shot intro)
-    [ "$(differing_pixels "$intro" "$background" "$label_area")" -gt 500 ]
+    over_background "$intro" "$label_area"
 }
 poll 15 intro_shown || fail "no level label on the intro within 15 s (see $intro)"
 [ "$(differing_pixels "$intro" "$background" "$level_area")" -gt 20 ] ||
@@ -76,7 +76,7 @@ echo "ok: the intro shows the level number and label"
 xdotool key space
 play_shown() {
     play=$(shot play)
-    [ "$(differing_pixels "$play" "$background" "$hud_area")" -gt 500 ] && bird_at "$play"
+    over_background "$play" "$hud_area" && bird_at "$play"
 }
 poll 10 play_shown || fail "no HUD and bird within 10 s after space (see $play)"
 if [ "$bird_x" -ne 320 ] || [ "$bird_y" -ne 240 ]; then

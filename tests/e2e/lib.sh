@@ -186,14 +186,24 @@ differing_pixels() {
     compare -metric AE "$work/area-a.png" "$work/area-b.png" null: 2>&1 || true
 }
 
+# Whether the area $2 of screenshot $1 shows a picture over the background: it differs
+# from the background, and not only as the black of a window not yet drawn in does.
+over_background() {
+    local drawn
+    drawn=$(convert "$1" -crop "$2" +repage -fill white +opaque black \
+        -format '%[fx:round(mean*w*h)]' info:)
+    [ "$drawn" -gt 500 ] &&
+        [ "$(differing_pixels "$1" "$build/Images/Ozadje.bmp" "$2")" -gt 500 ]
+}
+
 # The level intro is on screen: its label stands over the background.
 intro_shown() {
-    [ "$(differing_pixels "$(shot intro)" "$build/Images/Ozadje.bmp" 241x46+238+220)" -gt 500 ]
+    over_background "$(shot intro)" 241x46+238+220
 }
 
 # Play is on screen: the HUD stands over the background at the top left.
 play_shown() {
-    [ "$(differing_pixels "$(shot play)" "$build/Images/Ozadje.bmp" 160x60+0+0)" -gt 500 ]
+    over_background "$(shot play)" 160x60+0+0
 }
 
 # Plays a short game with xdotool, recorded into $1 and traced into $2: space at the
