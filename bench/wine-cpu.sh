@@ -37,6 +37,8 @@ done
 . "$here/../tests/e2e/xvfb.sh"
 # shellcheck source=stop.sh
 . "$here/stop.sh"
+# shellcheck source=../tests/windows/wine.sh
+. "$here/../tests/windows/wine.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/brenol-wine-cpu-XXXXXX")
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEARCH=win64
@@ -46,7 +48,7 @@ pids=()
 
 cleanup() {
     stop_pids
-    wineserver -k 2>/dev/null || true
+    wine_stop_server
     [ -z "${window_manager:-}" ] || kill "$window_manager" 2>/dev/null || true
     xvfb_stop
     rm -rf "$work"

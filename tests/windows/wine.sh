@@ -5,6 +5,7 @@
 # dist/) and NATIVE_BUILD (brenol-sim, Images/, Sounds/), it moves under a private 640x480
 # X server, starts a window manager there (without one Wine takes seconds to let a window
 # go) and makes a Wine prefix of its own in the scratch folder, gone when the script ends.
+# bench/wine-cpu.sh stops its prefix's server with wine_stop_server too.
 
 # The exe is never a sanitizer build.
 e2e_sanitizers() { :; }
