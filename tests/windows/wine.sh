@@ -65,7 +65,7 @@ wine_stop_server() {
     local folder
     folder=$(cat "$WINEPREFIX/wineserver" 2>/dev/null) || folder=""
     wineserver -k 2>/dev/null || true
-    wineserver -w 2>/dev/null || true
+    timeout 10 wineserver -w 2>/dev/null || true
     case $folder in
     wine-??????) rm -rf "${TMPDIR:-/tmp}/$folder" ;;
     esac
