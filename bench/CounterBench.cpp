@@ -1,10 +1,10 @@
 // The counter renders only when its number changes: a changed value costs a full Redraw,
 // an unchanged one next to nothing, and drawing it each frame is one sprite's Draw.
 
+#include "drivers/headless/HeadlessDriver.h"
 #include "engine/KaSprite2.h"
 #include "hud/KaCounter.h"
 #include "platform/DirectDraw.h"
-#include "platform/drivers/headless/HeadlessDriver.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,16 +2,16 @@
 // shows (measured against BM_MemcpyFrame, one 8-bit frame), presenting a frame (against one
 // 32-bit frame), and start-up to the first intro.
 
-#include "app/uBrenol.h"
+#include "drivers/headless/HeadlessRig.h"
 #include "engine/KaSprite2.h"
 #include "game/Muha.h"
+#include "game/uBrenol.h"
 #include "platform/AlignedBytes.h"
 #include "platform/Application.h"
 #include "platform/DirtyTiles.h"
 #include "platform/PaletteExpand.h"
 #include "platform/Surface.h"
 #include "platform/VirtualKeys.h"
-#include "platform/drivers/headless/HeadlessRig.h"
 
 #include <benchmark/benchmark.h>
 

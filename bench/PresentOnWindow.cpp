@@ -3,9 +3,9 @@
 // flip to the picture handed to the X server: the time, and the processor time of the whole
 // process (a GL rasterizer draws on threads of its own). Run it under Xvfb (bench/present.sh).
 
+#include "drivers/sdl/SdlDisplay.h"
 #include "platform/DirectDraw.h"
 #include "platform/Surface.h"
-#include "platform/drivers/sdl/SdlDisplay.h"
 
 #include <SDL.h>
 

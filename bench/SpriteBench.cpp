@@ -2,10 +2,10 @@
 // one 640 x 480 frame: the sprite list's draw, flip and restore of a busy level, the
 // worst collision test, and the blits everything rests on.
 
+#include "drivers/headless/HeadlessDriver.h"
 #include "engine/KaSprite2.h"
 #include "platform/DirectDraw.h"
 #include "platform/Surface.h"
-#include "platform/drivers/headless/HeadlessDriver.h"
 
 #include "platform/AlignedBytes.h"
 

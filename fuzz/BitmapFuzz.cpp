@@ -5,13 +5,13 @@
 
 #include "FuzzFolder.h"
 
+#include "drivers/headless/HeadlessRig.h"
 #include "engine/KaScreen2.h"
 #include "engine/KaSprite2.h"
 #include "hud/KaCounter.h"
 #include "platform/Bitmap.h"
 #include "platform/Errors.h"
 #include "platform/Form.h"
-#include "platform/drivers/headless/HeadlessRig.h"
 
 #include <array>
 #include <cstddef>

@@ -5,10 +5,10 @@
 
 #include "FuzzFolder.h"
 
+#include "drivers/headless/HeadlessRig.h"
+#include "drivers/sdl/SdlSound.h"
 #include "platform/Errors.h"
 #include "platform/SoundDevice.h"
-#include "platform/drivers/headless/HeadlessRig.h"
-#include "platform/drivers/sdl/SdlSound.h"
 #include "sound/KaSound.h"
 
 #include <cstddef>

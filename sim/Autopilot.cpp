@@ -1,11 +1,11 @@
 #include "Autopilot.h"
 
-#include "app/uBrenol.h"
+#include "drivers/headless/HeadlessDriver.h"
 #include "engine/KaSprite2.h"
 #include "game/Muha.h"
+#include "game/uBrenol.h"
 #include "platform/Round.h"
 #include "platform/VirtualKeys.h"
-#include "platform/drivers/headless/HeadlessDriver.h"
 
 #include <algorithm>
 #include <cmath>

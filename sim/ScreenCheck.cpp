@@ -1,8 +1,8 @@
 #include "ScreenCheck.h"
 
-#include "app/uBrenol.h"
 #include "engine/Composition.h"
 #include "engine/KaSprite2.h"
+#include "game/uBrenol.h"
 #include "hud/KaCounter.h"
 #include "platform/Bitmap.h"
 

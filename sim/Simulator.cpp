@@ -4,8 +4,8 @@
 #include "trace/KeyNames.h"
 #include "trace/StateDump.h"
 
-#include "app/uBrenol.h"
 #include "game/Muha.h"
+#include "game/uBrenol.h"
 #include "hud/KaCounter.h"
 #include "platform/VirtualKeys.h"
 

@@ -9,7 +9,7 @@
 #include "trace/Phase.h"
 #include "trace/Script.h"
 
-#include "platform/drivers/headless/HeadlessRig.h"
+#include "drivers/headless/HeadlessRig.h"
 
 #include <cstdint>
 #include <filesystem>

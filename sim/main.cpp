@@ -9,7 +9,7 @@
 
 #include "Simulator.h"
 
-#include "platform/drivers/headless/HeadlessMixer.h"
+#include "drivers/headless/HeadlessMixer.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -2,10 +2,10 @@
 // indices. We check the header ourselves first so that a corrupt file can never make SDL
 // allocate a huge surface or read past the bytes.
 
-#include "platform/codec/BitmapCodec.h"
+#include "codec/BitmapCodec.h"
 
+#include "codec/SdlMemory.h"
 #include "platform/Errors.h"
-#include "platform/codec/SdlMemory.h"
 
 #include <SDL.h>
 

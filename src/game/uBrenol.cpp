@@ -1,4 +1,4 @@
-#include "app/uBrenol.h"
+#include "game/uBrenol.h"
 
 #include "engine/KaScreen2.h"
 #include "engine/KaSprite2.h"

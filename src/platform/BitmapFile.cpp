@@ -1,9 +1,9 @@
 #include "platform/BitmapFile.h"
 
+#include "codec/BitmapCodec.h"
 #include "platform/Errors.h"
 #include "platform/FileNames.h"
 #include "platform/GameFile.h"
-#include "platform/codec/BitmapCodec.h"
 
 #include <new>
 #include <string>

@@ -4,9 +4,9 @@
 // application, made in that order (the stops first of all, before SDL's threads) and freed
 // in the reverse.
 
-#include "app/CommandLine.h"
-#include "app/GameJournal.h"
-#include "app/OutsideStops.h"
+#include "program/CommandLine.h"
+#include "program/GameJournal.h"
+#include "program/OutsideStops.h"
 
 #include <atomic>
 #include <memory>

@@ -2,7 +2,7 @@
 // The journal the player asked for on the command line (--record, --trace), heard in front
 // of the driver. A page takes no command line, so the page's game keeps none.
 
-#include "app/CommandLine.h"
+#include "program/CommandLine.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 // lost X server. A signal ends the game as the window's close button does, within a second
 // whatever it is doing (an error box, which SDL shows in a child process on X11, is closed
 // first); a lost X server ends it at once. Either way the journal is written out. A page
-// and Windows have no such stops (OutsideStopsNone.cpp).
+// and Windows have no such stops (system/linux/OutsideStops.cpp has them).
 
 #include <functional>
 #include <memory>

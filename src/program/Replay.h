@@ -5,8 +5,8 @@
 // driver, so every frame is the recorded one. The player's own keys only end it: Escape,
 // or the window's close button.
 
+#include "drivers/headless/HeadlessDriver.h"
 #include "platform/Driver.h"
-#include "platform/drivers/headless/HeadlessDriver.h"
 #include "trace/Script.h"
 
 #include <cstddef>

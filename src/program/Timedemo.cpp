@@ -1,6 +1,6 @@
-#include "app/Timedemo.h"
+#include "program/Timedemo.h"
 
-#include "app/ProcessorTime.h"
+#include "program/ProcessorTime.h"
 
 #include <cstdio>
 

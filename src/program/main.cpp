@@ -1,9 +1,9 @@
 // Brenol: the game on the SDL driver.
 
-#include "app/CommandLine.h"
-#include "app/Console.h"
-#include "app/Game.h"
-#include "app/GameLoop.h"
+#include "program/CommandLine.h"
+#include "program/Console.h"
+#include "program/Game.h"
+#include "program/GameLoop.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "trace/GameTrace.h"
 
-#include "app/uBrenol.h"
+#include "game/uBrenol.h"
 #include "hud/KaCounter.h"
 #include "trace/StateDump.h"
 

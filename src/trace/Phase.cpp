@@ -1,6 +1,6 @@
 #include "trace/Phase.h"
 
-#include "app/uBrenol.h"
+#include "game/uBrenol.h"
 #include "platform/Application.h"
 
 #include <array>

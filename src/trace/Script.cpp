@@ -1,6 +1,6 @@
 #include "trace/Script.h"
 
-#include "platform/drivers/headless/HeadlessDriver.h"
+#include "drivers/headless/HeadlessDriver.h"
 #include "trace/KeyNames.h"
 
 #include <charconv>

@@ -1,9 +1,9 @@
 #include "trace/StateDump.h"
 
-#include "app/uBrenol.h"
 #include "engine/KaScreen2.h"
 #include "engine/KaSprite2.h"
 #include "game/Muha.h"
+#include "game/uBrenol.h"
 #include "hud/KaCounter.h"
 #include "sound/KaSound.h"
 

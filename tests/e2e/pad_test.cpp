@@ -3,8 +3,8 @@
 // state and the key messages the keyboard gives, alone or together with the keyboard, and
 // with a controller plugged in or out during play. Runs on SDL's dummy video driver.
 
+#include "drivers/sdl/SdlDriver.h"
 #include "platform/VirtualKeys.h"
-#include "platform/drivers/sdl/SdlDriver.h"
 
 #include <SDL.h>
 

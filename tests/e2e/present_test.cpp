@@ -5,13 +5,13 @@
 // screen is a factor of 2 and a window a factor of 1, with no window manager and with
 // openbox (whose frame is around the window), and on a 16-bit screen of two bytes a pixel.
 
+#include "drivers/sdl/SdlDisplay.h"
+#include "drivers/sdl/SdlGl.h"
+#include "drivers/sdl/SdlWindowManager.h"
 #include "engine/KaSprite2.h"
 #include "platform/DirectDraw.h"
 #include "platform/Presentation.h"
 #include "platform/Surface.h"
-#include "platform/drivers/sdl/SdlDisplay.h"
-#include "platform/drivers/sdl/SdlGl.h"
-#include "platform/drivers/sdl/SdlWindowManager.h"
 
 #include "XScreen.h"
 

@@ -1,9 +1,9 @@
 // The SDL sound device on SDL's disk audio driver, which writes what it would play into a
 // file in real time: from that file we hear whether a sound played, looped and stopped.
 
+#include "drivers/headless/HeadlessDriver.h"
+#include "drivers/sdl/SdlSound.h"
 #include "platform/Errors.h"
-#include "platform/drivers/headless/HeadlessDriver.h"
-#include "platform/drivers/sdl/SdlSound.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The message loop: one idle handler or none and its done flag, key-down messages to the
 // main form, closing, and errors caught by the default error handler.
 
-#include "platform/drivers/headless/HeadlessRig.h"
+#include "drivers/headless/HeadlessRig.h"
 
 #include "platform/Form.h"
 #include "platform/Platform.h"

@@ -1,6 +1,6 @@
 // The command line: what each argument list asks for, and the one line naming a wrong one.
 
-#include "app/CommandLine.h"
+#include "program/CommandLine.h"
 
 #include <gtest/gtest.h>
 

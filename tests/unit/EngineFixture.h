@@ -9,7 +9,7 @@
 
 #include "TestBmp.h"
 #include "TestFolder.h"
-#include "platform/drivers/headless/HeadlessRig.h"
+#include "drivers/headless/HeadlessRig.h"
 
 #include <gtest/gtest.h>
 

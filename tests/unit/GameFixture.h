@@ -2,15 +2,15 @@
 // The real game on the headless driver, started in the build folder's data: the form is
 // activated and stands at its first level intro.
 
-#include "app/uBrenol.h"
+#include "drivers/headless/HeadlessRig.h"
 #include "engine/KaScreen2.h"
 #include "engine/KaSprite2.h"
 #include "game/Muha.h"
+#include "game/uBrenol.h"
 #include "hud/KaCounter.h"
 #include "platform/Application.h"
 #include "platform/Platform.h"
 #include "platform/VirtualKeys.h"
-#include "platform/drivers/headless/HeadlessRig.h"
 #include "sound/KaSound.h"
 
 #include <gtest/gtest.h>

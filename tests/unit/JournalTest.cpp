@@ -3,13 +3,13 @@
 // game's own replay.
 
 #include "trace/Journal.h"
-#include "app/Replay.h"
+#include "drivers/headless/HeadlessRig.h"
 #include "platform/VirtualKeys.h"
-#include "platform/drivers/headless/HeadlessRig.h"
+#include "program/Replay.h"
 #include "trace/GameTrace.h"
 
 #include "Simulator.h"
-#include "app/uBrenol.h"
+#include "game/uBrenol.h"
 
 #include <gtest/gtest.h>
 

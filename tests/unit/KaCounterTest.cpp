@@ -6,7 +6,7 @@
 #include "TestBmp.h"
 #include "TestFolder.h"
 #include "ThrowsNaming.h"
-#include "platform/drivers/headless/HeadlessRig.h"
+#include "drivers/headless/HeadlessRig.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "TestFolder.h"
 #include "ThrowsNaming.h"
-#include "platform/drivers/headless/HeadlessRig.h"
+#include "drivers/headless/HeadlessRig.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // with every rectangle clipped to the surfaces whatever it holds.
 
 #include "platform/Surface.h"
+#include "drivers/headless/HeadlessDriver.h"
 #include "platform/DirectDraw.h"
-#include "platform/drivers/headless/HeadlessDriver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/drivers/headless/HeadlessDriver.h"
+#include "drivers/headless/HeadlessDriver.h"
 
 void THeadlessDisplay::SetPalette(const TPaletteEntries& entries) {
     Palette = entries;

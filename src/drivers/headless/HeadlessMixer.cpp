@@ -1,4 +1,4 @@
-#include "platform/drivers/headless/HeadlessMixer.h"
+#include "drivers/headless/HeadlessMixer.h"
 
 #include "platform/Errors.h"
 

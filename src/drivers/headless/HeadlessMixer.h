@@ -2,7 +2,7 @@
 // Makes a headless run audible: the Play/Stop log mixed from the loaded sounds, as the real
 // device would have played it, and written as a WAV file.
 
-#include "platform/drivers/headless/HeadlessDriver.h"
+#include "drivers/headless/HeadlessDriver.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "platform/drivers/headless/HeadlessRig.h"
+#include "drivers/headless/HeadlessRig.h"
 
 THeadlessRig::THeadlessRig()
     : Made(std::make_unique<TApplication>(Tap)), Previous(Application), App(*Made) {

@@ -4,9 +4,9 @@
 // after the virtual clock has moved on, and whatever watches the game listens at the tap in
 // front of the driver, as it does in the real game.
 
+#include "drivers/headless/HeadlessDriver.h"
 #include "platform/Application.h"
 #include "platform/DriverTap.h"
-#include "platform/drivers/headless/HeadlessDriver.h"
 
 #include <cstdint>
 #include <filesystem>

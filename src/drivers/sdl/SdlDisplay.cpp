@@ -1,10 +1,10 @@
-#include "platform/drivers/sdl/SdlDisplay.h"
+#include "drivers/sdl/SdlDisplay.h"
 
+#include "codec/SdlMemory.h"
+#include "drivers/sdl/SdlSystem.h"
+#include "drivers/sdl/SdlWindowManager.h"
 #include "platform/Errors.h"
 #include "platform/Surface.h"
-#include "platform/codec/SdlMemory.h"
-#include "platform/drivers/sdl/SdlSystem.h"
-#include "platform/drivers/sdl/SdlWindowManager.h"
 
 #include <SDL.h>
 

@@ -2,8 +2,8 @@
 // The SDL driver's display: the game's window, in desktop full screen or a window, with the
 // game's 640 x 480 8-bit picture shown by one of the two presenters (SdlPresenter.h).
 
+#include "drivers/sdl/SdlPresenter.h"
 #include "platform/Display.h"
-#include "platform/drivers/sdl/SdlPresenter.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,17 +1,17 @@
-#include "platform/drivers/sdl/SdlDriver.h"
+#include "drivers/sdl/SdlDriver.h"
 
+#include "codec/SdlMemory.h"
+#include "drivers/sdl/SdlGl.h"
+#include "drivers/sdl/SdlGlProbe.h"
+#include "drivers/sdl/SdlKeys.h"
+#include "drivers/sdl/SdlPads.h"
+#include "drivers/sdl/SdlPendingEvent.h"
+#include "drivers/sdl/SdlSound.h"
+#include "drivers/sdl/SdlSystem.h"
 #include "platform/Errors.h"
 #include "platform/Form.h"
 #include "platform/LocalTime.h"
 #include "platform/VirtualKeys.h"
-#include "platform/codec/SdlMemory.h"
-#include "platform/drivers/sdl/SdlGl.h"
-#include "platform/drivers/sdl/SdlGlProbe.h"
-#include "platform/drivers/sdl/SdlKeys.h"
-#include "platform/drivers/sdl/SdlPads.h"
-#include "platform/drivers/sdl/SdlPendingEvent.h"
-#include "platform/drivers/sdl/SdlSound.h"
-#include "platform/drivers/sdl/SdlSystem.h"
 
 #include <SDL.h>
 

@@ -2,9 +2,9 @@
 // The driver the player runs: an SDL2 window in desktop full screen, keys from SDL's
 // events by scancode, SDL's millisecond ticks, and SDL2_mixer for sound.
 
+#include "drivers/sdl/SdlDisplay.h"
 #include "platform/Driver.h"
 #include "platform/Presentation.h"
-#include "platform/drivers/sdl/SdlDisplay.h"
 
 #include <array>
 #include <cstdint>
@@ -79,7 +79,7 @@ private:
     // the next frame, not from a frame.
     void ToggleIfAsked();
     // The clock, the waits and the error reports are the desktop's or the page's
-    // (SdlDriverDesktop.cpp, SdlDriverPage.cpp); this starts what they need.
+    // (system/desktop/SdlDriver.cpp, system/web/SdlDriver.cpp); this starts what they need.
     void StartSystem();
     // The desktop's: the clock's milliseconds at a reading of the performance counter, and
     // a sleep until the clock reads tick, which wakes just past the edge of its millisecond.

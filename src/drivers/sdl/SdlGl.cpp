@@ -1,4 +1,4 @@
-#include "platform/drivers/sdl/SdlGl.h"
+#include "drivers/sdl/SdlGl.h"
 
 #include <SDL.h>
 

@@ -4,7 +4,7 @@
 // loaded to give it (Mesa's llvmpipe holds some 60 MB) never burdens the game itself; on
 // Windows, which has no fork, in the game's own process. In a browser WebGL is asked on a
 // canvas of its own: the page's one canvas would be taken by the context GL is asked on.
-// One file a system: SdlGlProbeChild, SdlGlProbeWindows, SdlGlProbePage.
+// One file a system: system/{linux,windows,web}/SdlGlProbe.cpp.
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "platform/drivers/sdl/SdlKeys.h"
+#include "drivers/sdl/SdlKeys.h"
 
 #include "platform/VirtualKeys.h"
 

@@ -1,4 +1,4 @@
-#include "platform/drivers/sdl/SdlPads.h"
+#include "drivers/sdl/SdlPads.h"
 
 #include "platform/VirtualKeys.h"
 

@@ -2,7 +2,7 @@
 // The one event WaitMessage took from SDL's queue to learn that one was there: the SDL
 // driver's own, shared by its files.
 
-#include "platform/drivers/sdl/SdlDriver.h"
+#include "drivers/sdl/SdlDriver.h"
 
 #include <SDL.h>
 

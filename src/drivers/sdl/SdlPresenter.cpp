@@ -1,11 +1,11 @@
-#include "platform/drivers/sdl/SdlPresenter.h"
+#include "drivers/sdl/SdlPresenter.h"
 
+#include "drivers/sdl/SdlGl.h"
+#include "drivers/sdl/SdlWindowPixels.h"
 #include "platform/AlignedBytes.h"
 #include "platform/DirtyTiles.h"
 #include "platform/Presentation.h"
 #include "platform/Surface.h"
-#include "platform/drivers/sdl/SdlGl.h"
-#include "platform/drivers/sdl/SdlWindowPixels.h"
 
 #include <SDL.h>
 

@@ -1,8 +1,8 @@
-#include "platform/drivers/sdl/SdlSound.h"
+#include "drivers/sdl/SdlSound.h"
 
+#include "drivers/sdl/SdlSoundKeeper.h"
 #include "platform/Errors.h"
 #include "platform/FileNames.h"
-#include "platform/drivers/sdl/SdlSoundKeeper.h"
 
 #include <SDL.h>
 

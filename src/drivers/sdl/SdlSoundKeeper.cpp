@@ -1,9 +1,9 @@
-#include "platform/drivers/sdl/SdlSoundKeeper.h"
+#include "drivers/sdl/SdlSoundKeeper.h"
 
+#include "codec/SdlMemory.h"
+#include "drivers/sdl/SdlSound.h"
+#include "drivers/sdl/SdlSoundShared.h"
 #include "platform/Errors.h"
-#include "platform/codec/SdlMemory.h"
-#include "platform/drivers/sdl/SdlSound.h"
-#include "platform/drivers/sdl/SdlSoundShared.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // What the sound keeper's parts share: its voices and the state of the device, under one
 // lock. Only the keeper's own files include it.
 
-#include "platform/drivers/sdl/SdlSoundKeeper.h"
+#include "drivers/sdl/SdlSoundKeeper.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

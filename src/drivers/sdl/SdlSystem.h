@@ -1,6 +1,6 @@
 #pragma once
 // What the window is given, and left to do, on each system: one file a system,
-// SdlDriverDesktop and SdlDriverPage.
+// system/desktop/SdlDriver.cpp and system/web/SdlDriver.cpp.
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 #pragma once
 // Shows what was written into the window's own pixels (SDL_GetWindowSurface). One file a
-// system: SdlWindowPixelsSdl is SDL's own update (Windows); on X11 SDL's update waits for
-// the server's reply, a second wake-up at every frame, so SdlWindowPixelsX11 sends the
-// changed rectangles without waiting; on a page SDL's update copies the whole picture at
-// every frame, so SdlWindowPixelsPage puts only the rectangles onto the canvas.
+// system: Windows' is SDL's own update; on X11 SDL's update waits for the server's reply,
+// a second wake-up at every frame, so Linux's sends the changed rectangles without
+// waiting; on a page SDL's update copies the whole picture at every frame, so the page's
+// puts only the rectangles onto the canvas.
 
 #include <SDL.h>
 

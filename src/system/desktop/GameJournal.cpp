@@ -1,9 +1,9 @@
-#include "app/GameJournal.h"
+#include "program/GameJournal.h"
 
-#include "app/CommandLine.h"
-#include "app/Console.h"
 #include "platform/DriverTap.h"
 #include "platform/FileNames.h"
+#include "program/CommandLine.h"
+#include "program/Console.h"
 #include "trace/GameTrace.h"
 #include "trace/Journal.h"
 

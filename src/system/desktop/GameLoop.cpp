@@ -1,10 +1,10 @@
 // The desktop's loop: the game's own, until the game ends.
 
-#include "app/GameLoop.h"
+#include "program/GameLoop.h"
 
-#include "app/CommandLine.h"
-#include "app/Game.h"
 #include "platform/Application.h"
+#include "program/CommandLine.h"
+#include "program/Game.h"
 
 bool CanvasIsWindow() {
     return false;

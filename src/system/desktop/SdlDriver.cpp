@@ -1,11 +1,11 @@
 // The desktop's clock, waits and error reports: milliseconds of SDL's performance counter,
 // sleeps of the thread to their edges, and a message box.
 
+#include "drivers/sdl/SdlDriver.h"
+#include "drivers/sdl/SdlPendingEvent.h"
+#include "drivers/sdl/SdlSystem.h"
+#include "drivers/sdl/SdlWait.h"
 #include "platform/MessageText.h"
-#include "platform/drivers/sdl/SdlDriver.h"
-#include "platform/drivers/sdl/SdlPendingEvent.h"
-#include "platform/drivers/sdl/SdlSystem.h"
-#include "platform/drivers/sdl/SdlWait.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,6 @@
 // The desktop's sound keeper: a thread of its own opens, closes and reopens the device, and
 // sleeps while nothing changes.
-#include "platform/drivers/sdl/SdlSoundShared.h"
+#include "drivers/sdl/SdlSoundShared.h"
 
 #include <chrono>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // their own (blocked everywhere else), and Xlib's handler of a lost connection ends the game
 // instead of exiting with the files unwritten.
 
-#include "app/OutsideStops.h"
+#include "program/OutsideStops.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,6 +1,6 @@
-#include "platform/drivers/sdl/SdlGlProbe.h"
+#include "drivers/sdl/SdlGlProbe.h"
 
-#include "platform/drivers/sdl/SdlGl.h"
+#include "drivers/sdl/SdlGl.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "platform/drivers/sdl/SdlLoadedXlib.h"
+#include "system/linux/SdlLoadedXlib.h"
 
 #include <dlfcn.h>
 #include <initializer_list>

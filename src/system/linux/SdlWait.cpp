@@ -1,4 +1,4 @@
-#include "platform/drivers/sdl/SdlWait.h"
+#include "drivers/sdl/SdlWait.h"
 
 #include <cerrno>
 #include <ctime>

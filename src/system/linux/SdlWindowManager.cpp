@@ -1,6 +1,6 @@
-#include "platform/drivers/sdl/SdlWindowManager.h"
+#include "drivers/sdl/SdlWindowManager.h"
 
-#include "platform/drivers/sdl/SdlLoadedXlib.h"
+#include "system/linux/SdlLoadedXlib.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

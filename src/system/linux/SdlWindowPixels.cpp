@@ -1,6 +1,6 @@
-#include "platform/drivers/sdl/SdlWindowPixels.h"
+#include "drivers/sdl/SdlWindowPixels.h"
 
-#include "platform/drivers/sdl/SdlLoadedXlib.h"
+#include "system/linux/SdlLoadedXlib.h"
 
 #include <SDL_syswm.h>
 

@@ -1,3 +1,3 @@
-#include "app/GameFolder.h"
+#include "program/GameFolder.h"
 
 void EnterGameFolder() {}

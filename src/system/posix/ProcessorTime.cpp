@@ -1,4 +1,4 @@
-#include "app/ProcessorTime.h"
+#include "program/ProcessorTime.h"
 
 #include <sys/resource.h>
 

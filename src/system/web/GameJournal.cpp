@@ -1,4 +1,4 @@
-#include "app/GameJournal.h"
+#include "program/GameJournal.h"
 
 struct TGameJournal::TFiles {};
 

@@ -3,12 +3,12 @@
 // say when the next step comes: when the next frame is due, at once, or, waiting for a key,
 // on a short timer.
 
-#include "app/GameLoop.h"
+#include "program/GameLoop.h"
 
-#include "app/CommandLine.h"
-#include "app/Game.h"
-#include "app/uBrenol.h"
+#include "game/uBrenol.h"
 #include "platform/Application.h"
+#include "program/CommandLine.h"
+#include "program/Game.h"
 
 #include <emscripten.h>
 

@@ -1,11 +1,11 @@
 // The page's clock, waits and error reports. A page must never block: the page's loop is
-// emscripten's main loop (GameLoopWeb.cpp), and a wait says when it turns next, on the
+// emscripten's main loop (GameLoop.cpp beside this file), and a wait says when it turns next, on the
 // browser's timers, never at its animation frames, whose rate is the display's. The clock
 // stands still while the page is hidden, and so does the sound: a tab in the background
 // loses no time of the level.
 
-#include "platform/drivers/sdl/SdlDriver.h"
-#include "platform/drivers/sdl/SdlSystem.h"
+#include "drivers/sdl/SdlDriver.h"
+#include "drivers/sdl/SdlSystem.h"
 
 #include <SDL.h>
 #include <emscripten.h>

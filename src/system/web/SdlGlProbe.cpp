@@ -1,4 +1,4 @@
-#include "platform/drivers/sdl/SdlGlProbe.h"
+#include "drivers/sdl/SdlGlProbe.h"
 
 #include <emscripten.h>
 

@@ -1,6 +1,6 @@
 // The page's sound keeper: a page starts no thread, and its audio opens at once, so the
 // device is opened with the game and stays open until the game ends.
-#include "platform/drivers/sdl/SdlSoundShared.h"
+#include "drivers/sdl/SdlSoundShared.h"
 
 #include <emscripten.h>
 

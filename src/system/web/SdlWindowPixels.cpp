@@ -1,4 +1,4 @@
-#include "platform/drivers/sdl/SdlWindowPixels.h"
+#include "drivers/sdl/SdlWindowPixels.h"
 
 #include <emscripten.h>
 

@@ -1,4 +1,4 @@
-#include "app/Console.h"
+#include "program/Console.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "app/GameFolder.h"
+#include "program/GameFolder.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-// A page ends when its tab does, and the Windows game has only its window to close.
+// The Windows game has only its window to close: nothing outside it stops the game.
 
-#include "app/OutsideStops.h"
+#include "program/OutsideStops.h"
 
 struct TOutsideStops::TWatch {};
 

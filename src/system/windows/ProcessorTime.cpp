@@ -1,4 +1,4 @@
-#include "app/ProcessorTime.h"
+#include "program/ProcessorTime.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>

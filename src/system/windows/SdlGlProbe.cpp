@@ -1,6 +1,6 @@
-#include "platform/drivers/sdl/SdlGlProbe.h"
+#include "drivers/sdl/SdlGlProbe.h"
 
-#include "platform/drivers/sdl/SdlGl.h"
+#include "drivers/sdl/SdlGl.h"
 
 // Windows has no fork, and its GL comes with the graphics driver rather than a software
 // rasterizer to keep out of the game: it is asked in the game's own process, on SDL's video,

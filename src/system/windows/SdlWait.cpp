@@ -1,4 +1,4 @@
-#include "platform/drivers/sdl/SdlWait.h"
+#include "drivers/sdl/SdlWait.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>

@@ -1,6 +1,6 @@
-#include "platform/drivers/sdl/SdlWindowManager.h"
+#include "drivers/sdl/SdlWindowManager.h"
 
-// Windows and the page take full screen themselves.
+// Windows takes full screen itself: no window manager is asked.
 bool WindowManagerTakesFullScreen(SDL_Window* /*window*/) {
     return true;
 }

@@ -1,0 +1,15 @@
+// A page ends when its tab does: nothing outside it stops the game.
+
+#include "program/OutsideStops.h"
+
+struct TOutsideStops::TWatch {};
+
+TOutsideStops::TOutsideStops(THandlers) {}
+
+TOutsideStops::~TOutsideStops() = default;
+
+void TOutsideStops::WatchDisplay() {}
+
+bool TOutsideStops::Requested() const {
+    return false;
+}
