@@ -112,9 +112,7 @@ TSdlDriver::TSdlDriver(const TSdlSettings& settings)
 TSdlDriver::TSdlDriver(const TSdlSettings& settings, TSdlGlProbe&& probe)
     : SdlDisplay(settings.Display, ChoosePresenter(settings.Renderer, probe)),
       Pads(std::make_unique<TSdlPads>()), Volume(settings.Volume), PadKeys(settings.PadKeys),
-      Pending(std::make_unique<TPendingEvent>()) {
-    StartSystem();
-}
+      Pending(std::make_unique<TPendingEvent>()), System(StartSystem()) {}
 
 TSdlDriver::~TSdlDriver() = default;
 

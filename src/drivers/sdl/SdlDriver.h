@@ -78,15 +78,18 @@ private:
     // frame that was due has been shown: there the toggle's stall takes from the wait for
     // the next frame, not from a frame.
     void ToggleIfAsked();
-    // The clock, the waits and the error reports are the desktop's or the page's
-    // (system/desktop/SdlDriver.cpp, system/web/SdlDriver.cpp); this starts what they need.
-    void StartSystem();
-    // The desktop's: the clock's milliseconds at a reading of the performance counter, and
-    // a sleep until the clock reads tick, which wakes just past the edge of its millisecond.
-    std::uint64_t MsAt(std::uint64_t counter) const;
-    void SleepUntilTick(std::uint32_t tick) const;
     // The error's lines on standard error.
     static void PrintError(const std::string& text);
+
+    // What the clock, the waits and the error reports keep on this system (the desktop: the
+    // performance counter's origin): one file a system, system/desktop/SdlDriver.cpp and
+    // system/web/SdlDriver.cpp, which starts it once SDL and the display are there and ends
+    // it too.
+    struct TSystem;
+    struct TSystemEnd {
+        void operator()(TSystem* system) const;
+    };
+    static std::unique_ptr<TSystem, TSystemEnd> StartSystem();
 
     TSdlSession Session;
     TSdlDisplay SdlDisplay;
@@ -103,11 +106,6 @@ private:
     // Alt+Enter was pressed, and the window has not toggled yet; two presses before it are
     // none. Only the desktop's game toggles (GameTogglesFullScreen).
     bool ToggleAsked = false;
-    // The desktop's clock: milliseconds of SDL's performance counter since start. SDL's own
-    // ticks change once a second in the middle of a millisecond and once a second only
-    // after two (on Linux), which a sleep to a tick's edge cannot foresee.
-    std::uint64_t ClockOrigin = 0;
-    std::uint64_t CountsPerSecond = 1;
-    // The last yield returned at once, without a sleep or a wait since.
-    bool YieldedAtOnce = false;
+    // Last: started once everything else is.
+    const std::unique_ptr<TSystem, TSystemEnd> System;
 };

@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -28,8 +29,27 @@ std::uint64_t CountsIn(std::uint64_t ms, std::uint64_t countsPerSecond) {
 
 } // namespace
 
-void TSdlDriver::StartSystem() {
-    CountsPerSecond = SDL_GetPerformanceFrequency();
+// The clock: milliseconds of SDL's performance counter since start. SDL's own ticks change
+// once a second in the middle of a millisecond and once a second only after two (on Linux),
+// which a sleep to a tick's edge cannot foresee.
+struct TSdlDriver::TSystem {
+    TSystem();
+
+    std::uint32_t Clock() const {
+        return static_cast<std::uint32_t>(MsAt(SDL_GetPerformanceCounter()));
+    }
+    // The clock's milliseconds at a reading of the performance counter.
+    std::uint64_t MsAt(std::uint64_t counter) const;
+    // A sleep until the clock reads tick, which wakes just past the edge of its millisecond.
+    void SleepUntilTick(std::uint32_t tick) const;
+
+    std::uint64_t CountsPerSecond = 1;
+    std::uint64_t ClockOrigin = 0;
+    // The last yield returned at once, without a sleep or a wait since.
+    bool YieldedAtOnce = false;
+};
+
+TSdlDriver::TSystem::TSystem() : CountsPerSecond(SDL_GetPerformanceFrequency()) {
     // The clock's milliseconds change where SDL's ticks do (found within a millisecond)
     // and read as they do: on Windows, where SDL's ticks change evenly, the two are the
     // same clock, and SDL's waits keep to it.
@@ -43,14 +63,40 @@ void TSdlDriver::StartSystem() {
     ClockOrigin = counter - CountsIn(tick, CountsPerSecond);
 }
 
-std::uint64_t TSdlDriver::MsAt(std::uint64_t counter) const {
+std::uint64_t TSdlDriver::TSystem::MsAt(std::uint64_t counter) const {
     const std::uint64_t counts = counter - ClockOrigin;
     return counts / CountsPerSecond * MsPerSecond +
            counts % CountsPerSecond * MsPerSecond / CountsPerSecond;
 }
 
+void TSdlDriver::TSystem::SleepUntilTick(std::uint32_t tick) const {
+    // A sleep that ends a moment early is met by the next one.
+    for (int i = 0; i < MaxTickSleeps; ++i) {
+        const std::uint64_t now = SDL_GetPerformanceCounter();
+        const std::uint64_t nowMs = MsAt(now);
+        const auto ahead = static_cast<std::int32_t>(tick - static_cast<std::uint32_t>(nowMs));
+        if (ahead <= 0) {
+            return;
+        }
+        const std::uint64_t edge =
+            ClockOrigin + CountsIn(nowMs + static_cast<std::uint64_t>(ahead), CountsPerSecond);
+        const std::uint64_t counts = edge - now;
+        SleepNanos(counts / CountsPerSecond * NanosPerSecond +
+                   (counts % CountsPerSecond * NanosPerSecond + CountsPerSecond - 1) /
+                       CountsPerSecond);
+    }
+}
+
+std::unique_ptr<TSdlDriver::TSystem, TSdlDriver::TSystemEnd> TSdlDriver::StartSystem() {
+    return std::unique_ptr<TSystem, TSystemEnd>(new TSystem());
+}
+
+void TSdlDriver::TSystemEnd::operator()(TSystem* system) const {
+    delete system;
+}
+
 std::uint32_t TSdlDriver::Clock() {
-    return static_cast<std::uint32_t>(MsAt(SDL_GetPerformanceCounter()));
+    return System->Clock();
 }
 
 void TSdlDriver::Sleep(std::uint32_t ms) {
@@ -71,7 +117,7 @@ void TSdlDriver::Sleep(std::uint32_t ms) {
 
 void TSdlDriver::WaitMessage() {
     ToggleIfAsked();
-    YieldedAtOnce = false;
+    System->YieldedAtOnce = false;
     if (QuitPosted || Pending->Held) {
         return;
     }
@@ -83,7 +129,7 @@ void TSdlDriver::WaitMessage() {
 void TSdlDriver::YieldIdle(std::optional<std::uint32_t> idleUntil) {
     ToggleIfAsked();
     if (idleUntil && !QuitPosted && !Pending->Held) {
-        YieldedAtOnce = false;
+        System->YieldedAtOnce = false;
         // Messages end the wait until the frame is a sleep away; the rest is one sleep to
         // the edge of the millisecond that is due, and messages meanwhile wait for the frame,
         // which reads the keys after taking them.
@@ -99,36 +145,18 @@ void TSdlDriver::YieldIdle(std::optional<std::uint32_t> idleUntil) {
                 return;
             }
         }
-        SleepUntilTick(*idleUntil);
+        System->SleepUntilTick(*idleUntil);
         return;
     }
     // A handler with more to do gave no hint: a frame was just played, and its next call
     // says when the next one is due. The first such yield returns at once; one that follows
     // it sleeps to the next tick, so that a handler that keeps asking never spins.
-    if (!YieldedAtOnce) {
-        YieldedAtOnce = true;
+    if (!System->YieldedAtOnce) {
+        System->YieldedAtOnce = true;
         return;
     }
-    SleepUntilTick(Clock() + 1);
-    YieldedAtOnce = false;
-}
-
-void TSdlDriver::SleepUntilTick(std::uint32_t tick) const {
-    // A sleep that ends a moment early is met by the next one.
-    for (int i = 0; i < MaxTickSleeps; ++i) {
-        const std::uint64_t now = SDL_GetPerformanceCounter();
-        const std::uint64_t nowMs = MsAt(now);
-        const auto ahead = static_cast<std::int32_t>(tick - static_cast<std::uint32_t>(nowMs));
-        if (ahead <= 0) {
-            return;
-        }
-        const std::uint64_t edge =
-            ClockOrigin + CountsIn(nowMs + static_cast<std::uint64_t>(ahead), CountsPerSecond);
-        const std::uint64_t counts = edge - now;
-        SleepNanos(counts / CountsPerSecond * NanosPerSecond +
-                   (counts % CountsPerSecond * NanosPerSecond + CountsPerSecond - 1) /
-                       CountsPerSecond);
-    }
+    System->SleepUntilTick(Clock() + 1);
+    System->YieldedAtOnce = false;
 }
 
 void TSdlDriver::ShowError(const std::string& message) {

@@ -1,6 +1,6 @@
 // The page's clock, waits and error reports. A page must never block: the page's loop is
-// emscripten's main loop (GameLoop.cpp beside this file), and a wait says when it turns next, on the
-// browser's timers, never at its animation frames, whose rate is the display's. The clock
+// emscripten's main loop (GameLoop.cpp beside this file), and a wait says when it turns next, on
+// the browser's timers, never at its animation frames, whose rate is the display's. The clock
 // stands still while the page is hidden, and so does the sound: a tab in the background
 // loses no time of the level.
 
@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 namespace {
 
@@ -62,12 +63,23 @@ EM_JS(void, TurnLoopAt, (double due), {
 
 } // namespace
 
-void TSdlDriver::StartSystem() {
-    StartPageClock();
-    // SDL would sleep after every picture to let the browser show it, a nested timer of a
-    // few milliseconds in the middle of the bonus count's steps; the page's own waits give
-    // the browser its turn.
-    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+// The page keeps its clock on the module, and nothing here.
+struct TSdlDriver::TSystem {
+    TSystem() {
+        StartPageClock();
+        // SDL would sleep after every picture to let the browser show it, a nested timer of
+        // a few milliseconds in the middle of the bonus count's steps; the page's own waits
+        // give the browser its turn.
+        SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+    }
+};
+
+std::unique_ptr<TSdlDriver::TSystem, TSdlDriver::TSystemEnd> TSdlDriver::StartSystem() {
+    return std::unique_ptr<TSystem, TSystemEnd>(new TSystem());
+}
+
+void TSdlDriver::TSystemEnd::operator()(TSystem* system) const {
+    delete system;
 }
 
 std::uint32_t TSdlDriver::Clock() {
