@@ -50,12 +50,19 @@ bool SameFile(const std::string& a, const std::string& b) {
 // Apply returns an error for a value the option cannot take, or nothing.
 using TApply = std::optional<std::string> (*)(TGameOptions&, std::string_view value);
 
+// An option of the command line, written once: the parser, the help and the manual follow
+// this one table (tests/install/check-options.sh holds the manual and the README to it).
 struct TOption {
     std::string_view Name;
     // Shown after the name in the help, and a sign that a value must follow.
     std::string_view Value;
     std::string_view Help;
-    TApply Apply;
+    // What the option sets; none for those that answer in place of playing.
+    TApply Apply = nullptr;
+    // For --help and --version, what is done instead of playing. They are taken only as the
+    // whole argument, so --help=x is an unknown option; the short name is not in the help.
+    TCommandLine::TAction Answer = TCommandLine::TAction::Play;
+    std::string_view ShortName = {};
 };
 
 using TResult = std::optional<std::string>;
@@ -69,7 +76,7 @@ TResult Replay(TGameOptions& options, std::string_view file, bool timed) {
     return std::nullopt;
 }
 
-constexpr std::array<TOption, 10> Options{{
+constexpr std::array<TOption, 12> Options{{
     {"--fullscreen", "", "fill the screen (the default)",
      [](TGameOptions& options, std::string_view) -> TResult {
          options.Window = false;
@@ -132,6 +139,8 @@ constexpr std::array<TOption, 10> Options{{
      [](TGameOptions& options, std::string_view value) -> TResult {
          return Replay(options, value, true);
      }},
+    {"--help", "", "show this help and exit", nullptr, TCommandLine::TAction::Help, "-h"},
+    {"--version", "", "show the version and exit", nullptr, TCommandLine::TAction::Version},
 }};
 
 TCommandLine Failed(std::string error) {
@@ -141,9 +150,21 @@ TCommandLine Failed(std::string error) {
     return line;
 }
 
+// An option that sets something, by its name.
 const TOption* Find(std::string_view name) {
     for (const TOption& option : Options) {
-        if (option.Name == name) {
+        if (option.Apply != nullptr && option.Name == name) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+// An option that answers in place of playing, as the whole argument.
+const TOption* FindAnswer(std::string_view arg) {
+    for (const TOption& option : Options) {
+        if (option.Apply == nullptr &&
+            (option.Name == arg || (!option.ShortName.empty() && option.ShortName == arg))) {
             return &option;
         }
     }
@@ -156,12 +177,8 @@ TCommandLine ParseCommandLine(std::span<const std::string_view> args) {
     TCommandLine line;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            line.Action = TCommandLine::TAction::Help;
-            continue;
-        }
-        if (arg == "--version") {
-            line.Action = TCommandLine::TAction::Version;
+        if (const TOption* answer = FindAnswer(arg)) {
+            line.Action = answer->Answer;
             continue;
         }
         if (!arg.starts_with("-") || arg == "-") {
@@ -226,8 +243,6 @@ std::string UsageText() {
                  (option.Value.empty() ? "" : " " + std::string(option.Value)),
              option.Help);
     }
-    line("--help", "show this help and exit");
-    line("--version", "show the version and exit");
     text += "\nKeys: the arrows steer, Ctrl catches, space starts a level, Escape ends\n"
             "the game, Alt+Enter switches between full screen and a window.\n\n"
             "Exit status: 0 when the game ended (a signal ends it too), 1 when it could\n"
