@@ -69,7 +69,8 @@ private:
 };
 
 TDriverTap::TDriverTap(TDriver& inner)
-    : Inner(inner), TappedDisplay(std::make_unique<TTapDisplay>(inner.Display(), *this)) {}
+    : TForwardingDriver(inner),
+      TappedDisplay(std::make_unique<TTapDisplay>(inner.Display(), *this)) {}
 
 TDriverTap::~TDriverTap() = default;
 

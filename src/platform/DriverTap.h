@@ -5,7 +5,7 @@
 // The driver is the game's only source of time, keys and randomness, so what a listener
 // hears is enough to play the game again exactly.
 
-#include "platform/Driver.h"
+#include "platform/ForwardingDriver.h"
 
 #include <cstdint>
 #include <memory>
@@ -45,12 +45,12 @@ public:
     virtual void ErrorShown(const std::string& /*message*/) {}
 };
 
-class TDriverTap : public TDriver {
+// The calls that bring the game its time, seed and messages, that end its steps or that
+// show what it does are told to the listeners; the rest only pass through.
+class TDriverTap : public TForwardingDriver {
 public:
     explicit TDriverTap(TDriver& inner);
     ~TDriverTap() override;
-    TDriverTap(const TDriverTap&) = delete;
-    TDriverTap& operator=(const TDriverTap&) = delete;
 
     // Listeners hear each event in the order they were added.
     void Listen(TDriverListener& listener) { Listeners.push_back(&listener); }
@@ -59,20 +59,14 @@ public:
     void Silence() { Silent = true; }
 
     TDisplay& Display() override;
-    TKeyboard& Keyboard() override { return Inner.Keyboard(); }
     std::unique_ptr<TSoundDevice> OpenSoundDevice() override;
 
     std::uint32_t Clock() override;
-    void Sleep(std::uint32_t ms) override { Inner.Sleep(ms); }
     std::uint32_t TimeOfDay() override;
-
-    std::uintptr_t ShowForm(TForm& form) override { return Inner.ShowForm(form); }
-    void SetCursorVisible(bool visible) override { Inner.SetCursorVisible(visible); }
 
     bool PeekMessage(TMessage& message) override;
     void WaitMessage() override;
     void YieldIdle(std::optional<std::uint32_t> idleUntil) override;
-    void PostQuit() override { Inner.PostQuit(); }
     void LoopEnded() override;
 
     void ShowError(const std::string& message) override;
@@ -91,7 +85,6 @@ private:
     }
     void EndStep(TStepEnd end);
 
-    TDriver& Inner;
     std::vector<TDriverListener*> Listeners;
     std::unique_ptr<TTapDisplay> TappedDisplay;
     bool Silent = false;

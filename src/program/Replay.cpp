@@ -1,6 +1,7 @@
 #include "program/Replay.h"
 
 #include "platform/Application.h"
+#include "platform/ForwardingDriver.h"
 #include "platform/VirtualKeys.h"
 
 #include <cstdio>
@@ -22,15 +23,11 @@ bool EndsReplay(const TMessage& message) {
 
 // The game's driver during a replay: time, keys and seed as recorded, the rest the screen's.
 // A step of the loop begins at its first look for a message, as the journal marks it.
-class TReplay::TReplayDriver : public TDriver {
+class TReplay::TReplayDriver : public TForwardingDriver {
 public:
-    explicit TReplayDriver(TReplay& replay) : Replay(replay) {}
+    explicit TReplayDriver(TReplay& replay) : TForwardingDriver(replay.Screen), Replay(replay) {}
 
-    TDisplay& Display() override { return Replay.Screen.Display(); }
     TKeyboard& Keyboard() override { return Replay.Recorded.Keyboard(); }
-    std::unique_ptr<TSoundDevice> OpenSoundDevice() override {
-        return Replay.Screen.OpenSoundDevice();
-    }
 
     std::uint32_t Clock() override { return Replay.Recorded.Clock(); }
     void Sleep(std::uint32_t ms) override {
@@ -38,9 +35,6 @@ public:
         Replay.SleepUntilDue();
     }
     std::uint32_t TimeOfDay() override { return Replay.Recorded.TimeOfDay(); }
-
-    std::uintptr_t ShowForm(TForm& form) override { return Replay.Screen.ShowForm(form); }
-    void SetCursorVisible(bool visible) override { Replay.Screen.SetCursorVisible(visible); }
 
     bool PeekMessage(TMessage& message) override {
         if (!Replay.PlayerEnded && !InStep) {
@@ -69,9 +63,6 @@ public:
         Replay.IdleUntil = idleUntil;
     }
     void PostQuit() override { Replay.Recorded.PostQuit(); }
-    void LoopEnded() override { Replay.Screen.LoopEnded(); }
-
-    void ShowError(const std::string& message) override { Replay.Screen.ShowError(message); }
 
 private:
     TReplay& Replay;
