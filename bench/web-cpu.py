@@ -38,11 +38,12 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
 import cdp  # noqa: E402
+from phases import NAME, NOW, in_phase  # noqa: E402
 
 CPU_GOAL = 2.0
 MEMORY_GOAL_MB = 200
-# The game's phases waiting for space and in play, as Module._BrenolPhase() tells them.
-WAITING, PLAY = 2, 3
+# The game's phases waiting for space and in play, by the names the page gets.
+WAITING, PLAY = NAME["Waiting"], NAME["Play"]
 TICKS = os.sysconf("SC_CLK_TCK")
 
 
@@ -197,11 +198,11 @@ def start_game_page(browser, site, cores, phase):
     page.navigate(site.url)
     pin(session_processes(browser._process.pid), cores)
     page.wait_for("Module.calledRun === true", timeout=30)
-    page.wait_for(f"Module._BrenolPhase() === {WAITING}", timeout=30)
+    page.wait_for(in_phase("Waiting"), timeout=30)
     time.sleep(1)
     if phase == PLAY:
         page.tap("Space")
-        page.wait_for(f"Module._BrenolPhase() === {PLAY}", timeout=10)
+        page.wait_for(in_phase("Play"), timeout=10)
     else:
         # A key that does nothing on the title, for the sound to start as in play.
         page.tap("Shift")
@@ -291,7 +292,7 @@ def main():
         drawn = start_game_page(browser, site, cores, phase)
         name = f"the game's page, {'in play' if phase == PLAY else 'on a title'}"
         figures = measure(browser, game, xvfb, args.seconds, args.settle,
-                          lambda: browser.page.evaluate("Module._BrenolPhase()") == phase,
+                          lambda: browser.page.evaluate(NOW) == phase,
                           f"the page's game left {args.page}")
         rows.append((name, figures))
         browser.close()

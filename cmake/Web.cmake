@@ -30,6 +30,8 @@ target_link_options(brenol PRIVATE
   -sALLOW_MEMORY_GROWTH
   # Only a browser runs it: no code for Node.js or workers in brenol.js.
   -sENVIRONMENT=web
+  # The page reads the game's phase by its name, a C string.
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString
   # The game opens its files relative to its current folder, which is / on the page.
   "SHELL:--preload-file \"${BRENOL_WEB_DATA}/Images@/Images\""
   "SHELL:--preload-file \"${BRENOL_WEB_DATA}/Sounds@/Sounds\""

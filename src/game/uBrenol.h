@@ -2,6 +2,7 @@
 // The main form: the whole game state, and every phase of the game as handlers on the
 // application's idle hook and the form's key-down event.
 
+#include "game/GamePhase.h"
 #include "platform/Form.h"
 
 #include <array>
@@ -26,9 +27,6 @@ template <class T> using TLevelTable = std::array<T, LevelCount + 1>;
 // is GroundDroppingTemplate).
 constexpr std::int32_t MaxFlies = 100;
 template <class T> using TFlySlots = std::array<T, MaxFlies + 1>;
-
-// The phases of a game, each a pair of handlers on the idle hook and the key-down event.
-enum class TGamePhase { None, Intro, Waiting, Play, GameOver };
 
 // The bird's place and speed, before or after one move.
 struct TBirdFlight {

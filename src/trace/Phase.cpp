@@ -1,21 +1,29 @@
 #include "trace/Phase.h"
 
+#include "game/GamePhase.h"
 #include "game/uBrenol.h"
 #include "platform/Application.h"
 
-#include <array>
-#include <utility>
-
 namespace {
 
-constexpr std::array<std::pair<TPhase, std::string_view>, 6> Names{{
-    {TPhase::None, "none"},
-    {TPhase::Intro, "intro"},
-    {TPhase::Waiting, "waiting"},
-    {TPhase::Play, "play"},
-    {TPhase::GameOver, "gameover"},
-    {TPhase::Closed, "closed"},
-}};
+// The trace's own name, for a loop that has ended; the game's phases keep the game's names.
+constexpr std::string_view ClosedName = "closed";
+
+constexpr TPhase TracePhase(TGamePhase phase) {
+    switch (phase) {
+    case TGamePhase::None:
+        return TPhase::None;
+    case TGamePhase::Intro:
+        return TPhase::Intro;
+    case TGamePhase::Waiting:
+        return TPhase::Waiting;
+    case TGamePhase::Play:
+        return TPhase::Play;
+    case TGamePhase::GameOver:
+        return TPhase::GameOver;
+    }
+    return TPhase::None;
+}
 
 } // namespace
 
@@ -26,34 +34,28 @@ TPhase CurrentPhase(const TApplication& app, const TForm1* form) {
     if (form == nullptr) {
         return TPhase::None;
     }
-    switch (form->Phase()) {
-    case TGamePhase::Intro:
-        return TPhase::Intro;
-    case TGamePhase::Waiting:
-        return TPhase::Waiting;
-    case TGamePhase::Play:
-        return TPhase::Play;
-    case TGamePhase::GameOver:
-        return TPhase::GameOver;
-    case TGamePhase::None:
-        break;
-    }
-    return TPhase::None;
+    return TracePhase(form->Phase());
 }
 
 std::string_view PhaseName(TPhase phase) {
-    for (const auto& [value, name] : Names) {
-        if (value == phase) {
+    if (phase == TPhase::Closed) {
+        return ClosedName;
+    }
+    for (const auto& [value, name] : GamePhaseNames) {
+        if (TracePhase(value) == phase) {
             return name;
         }
     }
-    return "none";
+    return GamePhaseName(TGamePhase::None);
 }
 
 std::optional<TPhase> ParsePhase(std::string_view name) {
-    for (const auto& [value, text] : Names) {
-        if (text == name && value != TPhase::None) {
-            return value;
+    if (name == ClosedName) {
+        return TPhase::Closed;
+    }
+    for (const auto& [value, text] : GamePhaseNames) {
+        if (text == name && value != TGamePhase::None) {
+            return TracePhase(value);
         }
     }
     return std::nullopt;

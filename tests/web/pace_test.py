@@ -21,6 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 import page_test  # noqa: E402
 from page_test import SITE, PageTest  # noqa: E402
+from phases import in_phase  # noqa: E402
 
 # The frame rule: a frame once 34 ms have passed since the last.
 FRAME_MS = 34
@@ -141,7 +142,7 @@ class ReplayPace(PacedPage):
         with cdp.serve(folder) as site:
             self.page.navigate(site.url + "#replay=game.sim")
             self.page.wait_for("Module.calledRun === true", timeout=20)
-            self.page.wait_for("Module._BrenolPhase() === 3", timeout=5)
+            self.page.wait_for(in_phase("Play"), timeout=5)
             time.sleep(0.3)
             start = len(self.draws())
             self.page.wait_for_message("the recording has ended", timeout=10)
@@ -210,7 +211,7 @@ class CanvasSize(PageTest):
     def test_the_canvas_keeps_the_games_size(self):
         self.open()
         # Once the game has set its mode, the page shows the canvas twice as large.
-        self.page.wait_for("Module._BrenolPhase() >= 2", timeout=10)
+        self.page.wait_for(in_phase("Waiting", "Play", "GameOver"), timeout=10)
         self.assertEqual(self.page.evaluate("[canvas.width, canvas.height]"), [640, 480])
         self.assertEqual(self.page.evaluate(page_test.CANVAS_RECT)[2:], [1280, 960])
         self.assertEqual(self.page.evaluate("getComputedStyle(canvas).imageRendering"), "pixelated")

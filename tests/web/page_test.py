@@ -22,6 +22,7 @@ import unittest
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
+from phases import in_phase  # noqa: E402
 
 SITE = os.environ.get("BRENOL_WEB_SITE", "")
 SIM = os.environ.get("BRENOL_SIM", "")
@@ -352,7 +353,7 @@ class Replay(PageTest):
             f.write("recording a test\nseed 3\nstart\nstep 60000\nend\n")
         with cdp.serve(folder) as site:
             self.page.navigate(site.url + "#replay=game.sim")
-            self.page.wait_for("Module.calledRun === true && Module._BrenolPhase() >= 1", timeout=20)
+            self.page.wait_for(in_phase("Intro", "Waiting", "Play", "GameOver"), timeout=20)
             self.page.tap("Escape")
             self.page.wait_for("!document.getElementById('ended').hidden", timeout=5)
             # A promise the sound left behind is reported a moment later.

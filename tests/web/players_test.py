@@ -19,9 +19,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 import page_test  # noqa: E402
 from page_test import HUD_ROWS, PageTest, centroid_x, rows  # noqa: E402
-
-# The game's phases as the page reads them.
-WAITING, PLAY = 2, 3
+from phases import NOW, in_phase  # noqa: E402
 
 # A record of the keyboard events the page's window receives, SDL's listener among them.
 RECORD_KEYS = """
@@ -68,7 +66,7 @@ class Touch(PageTest):
         return x / image.width
 
     def phase(self):
-        return self.page.evaluate("Module._BrenolPhase()")
+        return self.page.evaluate(NOW)
 
     def shown_controls(self):
         return self.page.evaluate(
@@ -84,8 +82,8 @@ class Touch(PageTest):
             f.write("recording a test\nseed 3\nstart\nstep 1500\ntap space\nstep 60000\nend\n")
         with cdp.serve(folder) as site:
             self.page.navigate(site.url + "#replay=game.sim")
-            for phase in (WAITING, PLAY):
-                self.page.wait_for(f"Module.calledRun === true && Module._BrenolPhase() === {phase}", timeout=20)
+            for phase in ("Waiting", "Play"):
+                self.page.wait_for(in_phase(phase), timeout=20)
                 # The page reads the phase on its timer.
                 time.sleep(0.2)
                 self.assertEqual(self.shown_controls(), [], f"touch controls in phase {phase} of a replay")
@@ -114,12 +112,12 @@ class Touch(PageTest):
         self.assertFalse(layout["keys"], "a key line on a touch screen")
         self.assertEqual(layout["touchAction"], "none")
 
-        self.page.wait_for(f"Module._BrenolPhase() === {WAITING}")
+        self.page.wait_for(in_phase("Waiting"))
         self.page.wait_for("!document.getElementById('start').hidden", timeout=5)
         start = self.centre("#start")
         self.touch("touchStart", (0, start))
         self.touch("touchEnd")
-        self.page.wait_for(f"Module._BrenolPhase() === {PLAY}", timeout=5)
+        self.page.wait_for(in_phase("Play"), timeout=5)
         self.page.wait_for("document.getElementById('start').hidden", timeout=5)
         # The tap was a gesture: the sound is on.
         self.page.wait_for("Module.SDL2.audioContext.state === 'running'", timeout=5)

@@ -5,6 +5,7 @@
 
 #include "program/GameLoop.h"
 
+#include "game/GamePhase.h"
 #include "game/uBrenol.h"
 #include "platform/Application.h"
 #include "program/CommandLine.h"
@@ -43,24 +44,12 @@ int RunGame(std::unique_ptr<TGame> game) {
     return ExitPlayed;
 }
 
-// The page asks which phase the game stands in, to name only the keys that do something
-// there and to show the touch controls that do: 0 none, 1 intro, 2 waiting, 3 play, 4 over;
-// -1 before the game is made and after it is gone.
-extern "C" EMSCRIPTEN_KEEPALIVE int BrenolPhase() {
+// The page asks which phase the game stands in, by the game's own name, to name only the
+// keys that do something there and to show the touch controls that do; "" before the game
+// is made and after it is gone.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* BrenolPhase() {
     if (Application == nullptr || Form1 == nullptr) {
-        return -1;
+        return "";
     }
-    switch (Form1->Phase()) {
-    case TGamePhase::None:
-        return 0;
-    case TGamePhase::Intro:
-        return 1;
-    case TGamePhase::Waiting:
-        return 2;
-    case TGamePhase::Play:
-        return 3;
-    case TGamePhase::GameOver:
-        return 4;
-    }
-    return 0;
+    return GamePhaseName(Form1->Phase()).data();
 }
