@@ -28,8 +28,6 @@ public:
     std::unique_ptr<TSurface> CreateSurface(std::int32_t width, std::int32_t height);
     std::unique_ptr<TDirectDrawPalette> CreatePalette(const TPaletteEntries& entries);
 
-    TDisplay& GetDisplay() { return Display; }
-
 private:
     TDisplay& Display;
 };

@@ -7,7 +7,6 @@
 class TRandom {
 public:
     void SetSeed(std::uint32_t seed) { Seed = seed; }
-    std::uint32_t GetSeed() const { return Seed; }
     // Uniform in 0..range - 1; 0 when range is 0 or less.
     std::int32_t Next(std::int32_t range);
 

@@ -41,7 +41,6 @@ public:
     void ColorFill(const TRect& rect, std::uint8_t color);
     // The source colour key used by BltFast with BltFastSrcColorKey.
     void SetColorKey(std::uint8_t key);
-    bool HasColorKey() const { return KeySet; }
     std::uint8_t ColorKey() const { return Key; }
 
     // rect must lie inside the surface; an empty lock has a null pointer.
