@@ -83,8 +83,8 @@ private:
 
     // What the clock, the waits and the error reports keep on this system (the desktop: the
     // performance counter's origin): one file a system, system/desktop/SdlDriver.cpp and
-    // system/web/SdlDriver.cpp, which starts it once SDL and the display are there and ends
-    // it too.
+    // system/web/SdlDriver.cpp. The driver's constructor is shared and never sees it whole,
+    // so that file starts it and ends it too.
     struct TSystem;
     struct TSystemEnd {
         void operator()(TSystem* system) const;
