@@ -8,7 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
 shift || true
 [ -x "$build/bench/brenol-present-bench" ] || {
-    echo "no $build/bench/brenol-present-bench: build the release preset" >&2
+    echo "no $build/bench/brenol-present-bench: build the tests preset" >&2
     exit 1
 }
 BRENOL_XVFB_SCREEN=${BRENOL_XVFB_SCREEN:-1280x960x24} SDL_AUDIODRIVER=dummy \

@@ -10,7 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
 runs=${2:-5}
 for tool in bench/brenol-first-picture bench/brenol-minimal-sdl brenol; do
-    [ -x "$build/$tool" ] || { echo "no $build/$tool: build the release preset" >&2; exit 1; }
+    [ -x "$build/$tool" ] || { echo "no $build/$tool: build the tests preset" >&2; exit 1; }
 done
 if [ "${BRENOL_STARTUP_INNER:-}" != 1 ]; then
     exec env BRENOL_STARTUP_INNER=1 BRENOL_XVFB_SCREEN=1920x1080x24 \

@@ -12,7 +12,7 @@ shift || true
 screens=("$@")
 [ "${#screens[@]}" -gt 0 ] || screens=(640x480x24 1920x1080x24)
 [ -x "$build/brenol" ] || {
-    echo "no $build/brenol: build the release preset" >&2
+    echo "no $build/brenol: build the tests preset" >&2
     exit 1
 }
 

@@ -11,7 +11,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
 toggles=${2:-8}
-[ -x "$build/brenol" ] || { echo "no $build/brenol: build the release preset" >&2; exit 1; }
+[ -x "$build/brenol" ] || { echo "no $build/brenol: build the tests preset" >&2; exit 1; }
 if [ "${BRENOL_TOGGLE_INNER:-}" != 1 ]; then
     status=0
     for manager in none openbox; do

@@ -16,7 +16,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
 seconds=${2:-10}
-[ -x "$build/brenol" ] || { echo "no $build/brenol: build the release preset" >&2; exit 1; }
+[ -x "$build/brenol" ] || { echo "no $build/brenol: build the tests preset" >&2; exit 1; }
 if [ "${BRENOL_WAKEUPS_INNER:-}" != 1 ]; then
     exec env BRENOL_WAKEUPS_INNER=1 BRENOL_XVFB_SCREEN=640x480x24 \
         "$here/../tests/e2e/run-under-xvfb.sh" "$0" "$build" "$seconds"

@@ -8,8 +8,8 @@ foreach(folder Images Sounds icons/512x512)
   if(NOT IS_DIRECTORY "${BRENOL_WEB_DATA}/${folder}")
     message(FATAL_ERROR
       "BRENOL_WEB_DATA (${BRENOL_WEB_DATA}) has no ${folder}/ folder. Point it at a native "
-      "build that has made the game's data, e.g. `cmake --preset play && cmake --build "
-      "--preset play --target brenol-data` for build/.")
+      "build that has made the game's data, e.g. `cmake --preset release && cmake --build "
+      "--preset release --target brenol-data` for build/.")
   endif()
 endforeach()
 set(BRENOL_SITE_DIR "${CMAKE_BINARY_DIR}/site")

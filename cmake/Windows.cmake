@@ -10,8 +10,8 @@ foreach(folder Images Sounds icons)
   if(NOT IS_DIRECTORY "${BRENOL_WINDOWS_DATA}/${folder}")
     message(FATAL_ERROR
       "BRENOL_WINDOWS_DATA (${BRENOL_WINDOWS_DATA}) has no ${folder}/ folder. Point it at a "
-      "native build that has made the game's data, e.g. `cmake --preset play && cmake "
-      "--build --preset play --target brenol-data` for build/.")
+      "native build that has made the game's data, e.g. `cmake --preset release && cmake "
+      "--build --preset release --target brenol-data` for build/.")
   endif()
 endforeach()
 
