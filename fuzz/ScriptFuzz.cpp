@@ -30,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream trace;
     TSimulator simulator(trace, std::filesystem::temp_directory_path());
     simulator.LimitSteps(StepBudget);
+    TScriptParser parser;
     const std::string_view script(reinterpret_cast<const char*>(data), size);
     std::size_t at = 0;
     while (at < script.size()) {
@@ -40,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         try {
-            if (!simulator.Execute(words)) {
+            if (!simulator.Execute(parser.Parse(words))) {
                 break;
             }
         } catch (const std::exception&) {

@@ -5,7 +5,6 @@
 #include "Autopilot.h"
 #include "ScreenCheck.h"
 #include "trace/GameTrace.h"
-#include "trace/KeyNames.h"
 #include "trace/Phase.h"
 #include "trace/Script.h"
 
@@ -19,8 +18,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <string_view>
-#include <vector>
 
 class TForm1;
 
@@ -35,8 +32,8 @@ public:
     // Runs the script to its end, to quit or to end: 0, or 1 after a message on errors and
     // for a recording without its end (after running all of it that is whole).
     int Run(std::istream& script, std::ostream& errors);
-    // One command, split into words; false for quit.
-    bool Execute(const std::vector<std::string>& words);
+    // One command as TScriptParser read it; false once quit or end has run.
+    bool Execute(const TScriptCommand& command);
 
     THeadlessDriver& Headless() { return Rig.Driver; }
     // At most steps steps of the loop in all; a command that would take more fails. For
@@ -46,8 +43,18 @@ public:
     std::optional<std::uint32_t> StartClock() const { return StartedAt; }
 
 private:
-    // A command of the kind a recording holds; false for quit.
-    bool ExecuteRecorded(const TRecordedCommand& command);
+    // Each command, read and checked already; what is left to fail is what the game is in.
+    void Perform(const TRecordedCommand& command);
+    void Perform(const TFramesCommand& command);
+    void Perform(const TUntilCommand& command);
+    void Perform(const TSetBirdCommand& command);
+    void Perform(const TSetSpeedCommand& command);
+    void Perform(const TSetScoreCommand& command);
+    void Perform(const TSetFlyCommand& command);
+    void Perform(const TAutopilotCommand& command);
+    void Perform(const TCheckScreenCommand& command);
+    void Perform(const TShotCommand& command);
+    void Perform(const TDumpCommand& command);
     void Start();
     // One step of the loop after 1 ms, and what the autopilot makes of it.
     void Step();
@@ -55,11 +62,11 @@ private:
     // count so far) also when the game is over.
     void StepUntil(const std::function<bool()>& done, std::int64_t bound, const std::string& what,
                    const std::function<std::string()>& frames);
-    void Set(const std::vector<std::string>& words);
-    void Shot(const std::string& fileName);
     // After the trace has heard it: the screen check.
     void Presented(const TSurface& visible) override;
-    void RequireStarted(std::string_view command) const;
+    // The parser lets no command on the game's state come before start; one made by hand
+    // may.
+    TForm1& Game() const;
     void ThrowScreenFailure();
     std::int32_t Now() { return static_cast<std::int32_t>(Rig.Driver.Clock()); }
 
@@ -69,14 +76,12 @@ private:
     std::filesystem::path ShotFolder;
     TScreenCheck ScreenCheck;
     TAutopilot Autopilot;
-    bool Started = false;
     std::optional<std::uint32_t> StartedAt;
     bool CheckScreen = false;
     bool AutopilotOn = false;
     std::optional<std::string> ScreenFailure;
-    std::int64_t CommandsRun = 0;
-    // The script began with "recording": it must reach "end" to be whole.
-    bool IsRecording = false;
+    // Quit or end has run; end also makes a recording whole.
+    bool Stopped = false;
     bool RecordingEnded = false;
     std::int64_t StepBudget = -1;
     std::int64_t StepsTaken = 0;

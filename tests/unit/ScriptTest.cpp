@@ -1,5 +1,6 @@
 // A recording read whole before a replay: what it gives the game before and after start, and
-// the line named for each kind of file that cannot be replayed.
+// the line named for each kind of file that cannot be replayed; and the simulator's commands
+// as the one parser reads them, in the order their faults are said.
 
 #include "trace/Script.h"
 
@@ -7,6 +8,8 @@
 
 #include <sstream>
 #include <string>
+#include <variant>
+#include <vector>
 
 namespace {
 
@@ -57,6 +60,71 @@ TEST(ReadRecording, RefusesWhatCannotBeReplayedNamingTheLine) {
             ADD_FAILURE() << "read: " << c.Text;
         } catch (const EScriptError& error) {
             EXPECT_NE(std::string(error.what()).find(c.Error), std::string::npos) << error.what();
+        }
+    }
+}
+
+// Each line of script through one parser; the last line's command.
+TScriptCommand ParseAll(const std::vector<std::string>& lines) {
+    TScriptParser parser;
+    TScriptCommand command;
+    for (const std::string& line : lines) {
+        command = parser.Parse(SplitLine(line));
+    }
+    return command;
+}
+
+TEST(ScriptParser, ReadsEachCommandsValues) {
+    const auto fly = std::get<TSetFlyCommand>(ParseAll({"start", "set fly 007 0.5 -2"}));
+    EXPECT_EQ(fly.Slot, 7u);
+    EXPECT_EQ(fly.SlotWord, "007") << "said as written";
+    EXPECT_EQ(fly.Phase, 0.5);
+    EXPECT_EQ(fly.Speed, -2);
+    EXPECT_EQ(std::get<TUntilCommand>(ParseAll({"start", "until gameover"})).Phase,
+              TPhase::GameOver);
+    EXPECT_EQ(std::get<TFramesCommand>(ParseAll({"start", "frames 12 # c"})).Count, 12);
+    const auto speed = std::get<TSetSpeedCommand>(ParseAll({"start", "set speed 2 -1"}));
+    EXPECT_EQ(speed.X, 2);
+    EXPECT_EQ(speed.Y, -1);
+    EXPECT_TRUE(std::get<TCheckScreenCommand>(ParseAll({"check screen on"})).On);
+    EXPECT_EQ(std::get<TRecordedCommand>(ParseAll({"tap escape"})).Kind, TKind::Tap);
+    // Whether the game has a bird or a score is the simulator's to say before a bad number.
+    EXPECT_EQ(std::get<TSetBirdCommand>(ParseAll({"start", "set bird 1 y"})).NumberError,
+              "Y must be a whole number from -2147483648 to 2147483647, not \"y\"");
+    EXPECT_TRUE(std::get<TSetScoreCommand>(ParseAll({"start", "set score x"})).NumberError);
+}
+
+TEST(ScriptParser, SaysTheFirstFaultOfACommandAndOfItsPlace) {
+    const struct {
+        std::vector<std::string> Lines;
+        const char* Error;
+    } cases[] = {
+        // The words' count, then start, then the values.
+        {{"frames x y"}, "usage: frames N"},
+        {{"frames x"}, "frames needs the game: start first"},
+        {{"start", "frames x"}, "the count must be a whole number from 0 to 2147483647"},
+        {{"until nowhere"}, "until needs the game: start first"},
+        {{"start", "until nowhere"}, "unknown phase \"nowhere\""},
+        {{"set bogus"}, "set needs the game: start first"},
+        {{"start", "set bogus"}, "usage: set bird X Y | set speed"},
+        {{"start", "set speed 1 y"}, "SY must be a whole number"},
+        {{"start", "set fly 101 0 0"}, "K must be a whole number from 1 to 100"},
+        {{"dump"}, "dump needs the game: start first"},
+        {{"autopilot maybe"}, "usage: autopilot on|off"},
+        {{"check window on"}, "usage: check screen on|off"},
+        {{"fly-away now"}, "unknown command"},
+        // The order of a game's commands.
+        {{"start", "start"}, "the game has started already"},
+        {{"start", "seed 3"}, "the seed must be set before start"},
+        {{"shot a.png", "recording"}, "a recording says so in its first command"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ParseAll(c.Lines);
+            ADD_FAILURE() << "parsed: " << c.Lines.back();
+        } catch (const EScriptError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.Error), std::string::npos)
+                << c.Lines.back() << ": " << error.what();
         }
     }
 }
