@@ -4,7 +4,7 @@
 # there by dpkg-buildpackage without a network. (Its unit tests are left to
 # install.source-tarball, which runs them from the same tarball.) Then lintian on
 # the package and its .changes: no error and no warning, and every informational tag it
-# leaves listed in the README; and the files where Debian puts them.
+# leaves listed in docs/INSTALL.md; and the files where Debian puts them.
 # Usage: check-deb.sh SOURCE_DIR WORK_DIR VERSION
 # WORK_DIR/brenol_VERSION_amd64.deb is left for install.debian-installed.
 set -euo pipefail
@@ -43,8 +43,8 @@ tags=$(grep -v 'running with root privileges is not recommended' <<<"$tags" || t
 [ -z "$tags" ] || printf '%s\n' "$tags"
 [ "$status" -eq 0 ] || fail "lintian reports errors or warnings"
 for tag in $(awk '/^I: / { print $3 }' <<<"$tags" | sort -u); do
-    grep -qF "\`$tag\`" "$source_dir/README.md" ||
-        fail "lintian's informational tag $tag is not listed in the README"
+    grep -qF "\`$tag\`" "$source_dir/docs/INSTALL.md" ||
+        fail "lintian's informational tag $tag is not listed in docs/INSTALL.md"
 done
 
 # Where Debian puts each thing.

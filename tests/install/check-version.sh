@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every place that names the version agrees with CMakeLists.txt's project(VERSION): the
 # game's --version, the metainfo's newest release, the man page, debian/changelog, the
-# Windows resource where there is one, and the file names and output the README shows.
+# Windows resource where there is one, and the file names and output the README and the
+# pages of docs/ show.
 # Usage: check-version.sh SOURCE_DIR VERSION GAME
 set -euo pipefail
 
@@ -43,7 +44,7 @@ if [ -f "$rc" ]; then
     done
 fi
 while read -r found; do
-    agrees "the README's $found" "$(sed -E 's/^brenol[_ -]//' <<<"$found")"
-done < <(grep -oE 'brenol[_ -][0-9]+(\.[0-9]+)+' README.md | sort -u)
+    agrees "${found%%:*}'s ${found#*:}" "$(sed -E 's/^[^:]*:brenol[_ -]//' <<<"$found")"
+done < <(grep -oE 'brenol[_ -][0-9]+(\.[0-9]+)+' README.md docs/*.md | sort -u)
 
 exit "$wrong"
