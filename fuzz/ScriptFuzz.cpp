@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         try {
-            if (!simulator.Execute(parser.Parse(words))) {
+            if (!simulator.Execute(ParseScriptCommand(parser, words))) {
                 break;
             }
         } catch (const std::exception&) {

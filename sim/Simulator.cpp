@@ -57,7 +57,7 @@ int TSimulator::Run(std::istream& script, std::ostream& errors) {
         }
         wholeLines = line.Number;
         try {
-            if (!Execute(parser.Parse(line.Words))) {
+            if (!Execute(ParseScriptCommand(parser, line.Words))) {
                 break;
             }
         } catch (const std::exception& error) {

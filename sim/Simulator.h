@@ -6,7 +6,7 @@
 #include "ScreenCheck.h"
 #include "trace/GameTrace.h"
 #include "trace/Phase.h"
-#include "trace/Script.h"
+#include "trace/ScriptCommand.h"
 
 #include "drivers/headless/HeadlessRig.h"
 
@@ -32,7 +32,7 @@ public:
     // Runs the script to its end, to quit or to end: 0, or 1 after a message on errors and
     // for a recording without its end (after running all of it that is whole).
     int Run(std::istream& script, std::ostream& errors);
-    // One command as TScriptParser read it; false once quit or end has run.
+    // One command as ParseScriptCommand read it; false once quit or end has run.
     bool Execute(const TScriptCommand& command);
 
     THeadlessDriver& Headless() { return Rig.Driver; }

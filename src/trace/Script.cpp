@@ -1,11 +1,9 @@
 #include "trace/Script.h"
 
 #include "drivers/headless/HeadlessDriver.h"
-#include "game/uBrenol.h"
 #include "trace/KeyNames.h"
 
 #include <charconv>
-#include <cmath>
 #include <limits>
 
 std::vector<std::string> SplitLine(std::string_view line) {
@@ -45,8 +43,6 @@ bool TScriptReader::Next(TScriptLine& line) {
     return false;
 }
 
-namespace {
-
 std::int64_t ParseInt(const std::string& word, std::int64_t min, std::int64_t max,
                       std::string_view what) {
     std::int64_t value = 0;
@@ -66,6 +62,8 @@ void ExpectWords(const std::vector<std::string>& words, std::size_t min, std::si
         throw EScriptError("usage: " + std::string(usage));
     }
 }
+
+namespace {
 
 // Nothing when the words are another command.
 std::optional<TRecordedCommand> ParseRecordedCommand(const std::vector<std::string>& words) {
@@ -119,48 +117,12 @@ std::optional<TRecordedCommand> ParseRecordedCommand(const std::vector<std::stri
     return parsed;
 }
 
-std::int32_t ParseInt32(const std::string& word, std::string_view what) {
-    return static_cast<std::int32_t>(ParseInt(word, std::numeric_limits<std::int32_t>::min(),
-                                              std::numeric_limits<std::int32_t>::max(), what));
-}
-
-double ParseReal(const std::string& word, std::string_view what) {
-    double value = 0;
-    const char* end = word.data() + word.size();
-    const auto result = std::from_chars(word.data(), end, value);
-    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) {
-        throw EScriptError(std::string(what) + " must be a number, not \"" + word + "\"");
-    }
-    return value;
-}
-
-bool ParseSwitch(const std::string& word, std::string_view usage) {
-    if (word == "on") {
-        return true;
-    }
-    if (word == "off") {
-        return false;
-    }
-    throw EScriptError("usage: " + std::string(usage));
-}
-
 } // namespace
-
-TScriptCommand TScriptParser::Parse(const std::vector<std::string>& words) {
-    if (std::optional<TRecordedCommand> recorded = ParseRecorded(words)) {
-        return *recorded;
-    }
-    return Own(words);
-}
 
 std::optional<TRecordedCommand>
 TScriptParser::ParseRecorded(const std::vector<std::string>& words) {
-    ++Commands;
-    return Recorded(words);
-}
-
-std::optional<TRecordedCommand> TScriptParser::Recorded(const std::vector<std::string>& words) {
     using TKind = TRecordedCommand::TKind;
+    ++Commands;
     const std::optional<TRecordedCommand> command = ParseRecordedCommand(words);
     if (!command) {
         return std::nullopt;
@@ -193,94 +155,6 @@ void TScriptParser::RequireStarted(std::string_view command) const {
     if (!HasStarted) {
         throw EScriptError(std::string(command) + " needs the game: start first");
     }
-}
-
-TScriptCommand TScriptParser::Own(const std::vector<std::string>& words) const {
-    const std::string& command = words.front();
-    if (command == "frames") {
-        ExpectWords(words, 2, 2, "frames N");
-        RequireStarted(command);
-        return TFramesCommand{
-            ParseInt(words[1], 0, std::numeric_limits<std::int32_t>::max(), "the count")};
-    }
-    if (command == "until") {
-        ExpectWords(words, 2, 2, "until intro|waiting|play|gameover|closed");
-        RequireStarted(command);
-        const std::optional<TPhase> phase = ParsePhase(words[1]);
-        if (!phase) {
-            throw EScriptError("unknown phase \"" + words[1] + "\"");
-        }
-        return TUntilCommand{*phase};
-    }
-    if (command == "set") {
-        return Set(words);
-    }
-    if (command == "autopilot") {
-        ExpectWords(words, 2, 2, "autopilot on|off");
-        return TAutopilotCommand{ParseSwitch(words[1], "autopilot on|off")};
-    }
-    if (command == "check") {
-        ExpectWords(words, 3, 3, "check screen on|off");
-        if (words[1] != "screen") {
-            throw EScriptError("usage: check screen on|off");
-        }
-        return TCheckScreenCommand{ParseSwitch(words[2], "check screen on|off")};
-    }
-    if (command == "shot") {
-        ExpectWords(words, 2, 2, "shot FILE");
-        return TShotCommand{words[1]};
-    }
-    if (command == "dump") {
-        ExpectWords(words, 1, 1, "dump");
-        RequireStarted(command);
-        return TDumpCommand{};
-    }
-    throw EScriptError("unknown command");
-}
-
-TScriptCommand TScriptParser::Set(const std::vector<std::string>& words) const {
-    constexpr std::string_view usage =
-        "set bird X Y | set speed SX SY | set score N | set fly K PHASE SPEED";
-    if (words.size() < 2) {
-        throw EScriptError("usage: " + std::string(usage));
-    }
-    RequireStarted("set");
-    const std::string& what = words[1];
-    if (what == "bird") {
-        ExpectWords(words, 4, 4, "set bird X Y");
-        TSetBirdCommand bird;
-        try {
-            bird.X = ParseInt32(words[2], "X");
-            bird.Y = ParseInt32(words[3], "Y");
-        } catch (const EScriptError& error) {
-            bird.NumberError = error.what();
-        }
-        return bird;
-    }
-    if (what == "speed") {
-        ExpectWords(words, 4, 4, "set speed SX SY");
-        return TSetSpeedCommand{ParseInt32(words[2], "SX"), ParseInt32(words[3], "SY")};
-    }
-    if (what == "score") {
-        ExpectWords(words, 3, 3, "set score N");
-        TSetScoreCommand score;
-        try {
-            score.Score = ParseInt32(words[2], "the score");
-        } catch (const EScriptError& error) {
-            score.NumberError = error.what();
-        }
-        return score;
-    }
-    if (what == "fly") {
-        ExpectWords(words, 5, 5, "set fly K PHASE SPEED");
-        TSetFlyCommand fly;
-        fly.Slot = static_cast<std::size_t>(ParseInt(words[2], 1, MaxFlies, "K"));
-        fly.SlotWord = words[2];
-        fly.Phase = ParseReal(words[3], "PHASE");
-        fly.Speed = ParseReal(words[4], "SPEED");
-        return fly;
-    }
-    throw EScriptError("usage: " + std::string(usage));
 }
 
 void GiveToDriver(const TRecordedCommand& command, THeadlessDriver& driver) {

@@ -1,19 +1,15 @@
 #pragma once
-// The one reader of brenol-sim scripts, one command a line with '#' starting a comment: the
-// commands a recording is made of (trace/Journal.h writes them), which the game's replay
-// reads, and the simulator's own beside them. The simulator only carries out what is read
-// here.
+// The reading of a brenol-sim script, one command a line with '#' starting a comment, and of
+// the commands a recording is made of (trace/Journal.h writes them): the simulator and the
+// game's replay read a recording through this one reader, and the simulator's own commands
+// are read beside them (trace/ScriptCommand.h).
 
-#include "trace/Phase.h"
-
-#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 class THeadlessDriver;
@@ -49,6 +45,13 @@ private:
     std::int64_t Number = 0;
 };
 
+// A whole number from min to max, else an EScriptError naming what.
+std::int64_t ParseInt(const std::string& word, std::int64_t min, std::int64_t max,
+                      std::string_view what);
+// The command's words, itself included, are from min to max, else "usage: ...".
+void ExpectWords(const std::vector<std::string>& words, std::size_t min, std::size_t max,
+                 std::string_view usage);
+
 // A command of the kind a recording holds: the game's seed, clock and keys, and its steps. A
 // recording begins with "recording" and ends with "end", so that one cut short says so; a
 // script that does not begin so needs no end.
@@ -60,71 +63,21 @@ struct TRecordedCommand {
     std::uint16_t Key = 0;
 };
 
-// The simulator's own commands: "frames N", "until PHASE", the set commands, "autopilot
-// on|off", "check screen on|off", "shot FILE" and "dump".
-struct TFramesCommand {
-    std::int64_t Count = 0;
-};
-struct TUntilCommand {
-    TPhase Phase = TPhase::None;
-};
-// set bird and set score say first that the game has no bird or score to set, and only then
-// what is wrong with a number; such an error waits in NumberError for the simulator.
-struct TSetBirdCommand {
-    std::int32_t X = 0;
-    std::int32_t Y = 0;
-    std::optional<std::string> NumberError;
-};
-struct TSetSpeedCommand {
-    std::int32_t X = 0;
-    std::int32_t Y = 0;
-};
-struct TSetScoreCommand {
-    std::int32_t Score = 0;
-    std::optional<std::string> NumberError;
-};
-struct TSetFlyCommand {
-    std::size_t Slot = 0;
-    // The slot as the script wrote it, for saying that it holds no fly.
-    std::string SlotWord;
-    double Phase = 0;
-    double Speed = 0;
-};
-struct TAutopilotCommand {
-    bool On = false;
-};
-struct TCheckScreenCommand {
-    bool On = false;
-};
-struct TShotCommand {
-    std::string File;
-};
-struct TDumpCommand {};
-
-using TScriptCommand =
-    std::variant<TRecordedCommand, TFramesCommand, TUntilCommand, TSetBirdCommand, TSetSpeedCommand,
-                 TSetScoreCommand, TSetFlyCommand, TAutopilotCommand, TCheckScreenCommand,
-                 TShotCommand, TDumpCommand>;
-
 // A script's commands read in order, each whole, with the rules of their order that hold for
 // every script: "recording" only first, the seed before start, start once, and the commands
 // on the game's state only after it. Each failure is an EScriptError with the reason alone;
 // the caller names the line.
 class TScriptParser {
 public:
-    TScriptCommand Parse(const std::vector<std::string>& words);
     // Nothing when the words are not a recording's command, which a replay cannot play.
     std::optional<TRecordedCommand> ParseRecorded(const std::vector<std::string>& words);
+    // For a command on the game's state: an EScriptError before start.
+    void RequireStarted(std::string_view command) const;
     bool Started() const { return HasStarted; }
     // The script began with "recording": it must reach "end" to be whole.
     bool IsRecording() const { return Recording; }
 
 private:
-    std::optional<TRecordedCommand> Recorded(const std::vector<std::string>& words);
-    TScriptCommand Own(const std::vector<std::string>& words) const;
-    TScriptCommand Set(const std::vector<std::string>& words) const;
-    void RequireStarted(std::string_view command) const;
-
     std::int64_t Commands = 0;
     bool HasStarted = false;
     bool Recording = false;

@@ -3,6 +3,7 @@
 // as the one parser reads them, in the order their faults are said.
 
 #include "trace/Script.h"
+#include "trace/ScriptCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ TScriptCommand ParseAll(const std::vector<std::string>& lines) {
     TScriptParser parser;
     TScriptCommand command;
     for (const std::string& line : lines) {
-        command = parser.Parse(SplitLine(line));
+        command = ParseScriptCommand(parser, SplitLine(line));
     }
     return command;
 }
