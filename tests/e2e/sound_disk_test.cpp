@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -82,17 +83,25 @@ protected:
         return error ? 0 : size & ~std::uintmax_t{1};
     }
 
-    // The largest sample magnitude written between two file sizes.
-    int Peak(std::uintmax_t from, std::uintmax_t to) const {
+    // The samples written between two file sizes.
+    std::vector<std::int16_t> Samples(std::uintmax_t from, std::uintmax_t to) const {
         std::ifstream file(Output, std::ios::binary);
         file.seekg(static_cast<std::streamoff>(from));
         std::vector<char> bytes(static_cast<std::size_t>(to - from));
         file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        int peak = 0;
+        std::vector<std::int16_t> samples;
         for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
             const auto low = static_cast<std::uint8_t>(bytes[i]);
             const auto high = static_cast<std::uint8_t>(bytes[i + 1]);
-            const auto sample = static_cast<std::int16_t>(low | (high << 8));
+            samples.push_back(static_cast<std::int16_t>(low | (high << 8)));
+        }
+        return samples;
+    }
+
+    // The largest sample magnitude written between two file sizes.
+    int Peak(std::uintmax_t from, std::uintmax_t to) const {
+        int peak = 0;
+        for (const std::int16_t sample : Samples(from, to)) {
             peak = std::max(peak, std::abs(int{sample}));
         }
         return peak;
@@ -200,16 +209,36 @@ TEST_F(SdlSoundOnDisk, FormatItCannotPlayIsAnErrorNamingTheFile) {
     }
 }
 
-// A torn last frame and no data at all are played without reading past the data.
+// A torn last frame is dropped and the whole frames before it play as they are: the 30 ms
+// tone once, at its own level, with nothing after it. A sound of no data plays nothing, and
+// alone does not even open the device. Under a sanitizer neither reads past its data.
 TEST_F(SdlSoundOnDisk, OddAndEmptyDataLoadAndPlay) {
+    const auto empty = Load(TSound{Pcm(16, 1, 22050), {}}, "Empty.snd");
+    empty->Play(true);
+    std::this_thread::sleep_for(150ms);
+    EXPECT_FALSE(std::filesystem::exists(Output)) << "the empty sound opened the device";
+
     TSound odd = Tone(16, 2, 22050, 30);
     odd.Data.push_back(0x7F);
     const auto torn = Load(odd, "Torn.snd");
-    const auto empty = Load(TSound{Pcm(16, 1, 22050), {}}, "Empty.snd");
     torn->Play(false);
-    empty->Play(true);
+    // 200 ms of output, however long the device took to open.
+    for (int wait = 0; wait < 200 && Written() < 48000 * 4 / 5; ++wait) {
+        std::this_thread::sleep_for(10ms);
+    }
+    const std::vector<std::int16_t> heard = Samples(0, Written());
+    const auto sounding = [](std::int16_t sample) { return std::abs(int{sample}) > 0; };
+    const auto first = std::find_if(heard.begin(), heard.end(), sounding);
+    ASSERT_NE(first, heard.end()) << "the torn sound was not heard";
+    const auto last = std::find_if(heard.rbegin(), heard.rend(), sounding).base();
+    // Output frames are two samples at 48 kHz.
+    const double ms = static_cast<double>(last - first) / 2 / 48.0;
+    EXPECT_NEAR(ms, 30.0, 1.0);
+    const int peak = Peak(0, Written());
+    EXPECT_GT(peak, Audible);
+    EXPECT_LT(peak, 32767 * 6 / 10) << "louder than the tone";
+    EXPECT_EQ(PeakOfNext(150ms), 0) << "still sounding after its end";
     empty->Stop();
-    std::this_thread::sleep_for(100ms);
 }
 
 // The simulator is a faithful witness only if the headless device refuses just what this
