@@ -19,7 +19,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 import page_test  # noqa: E402
 from page_test import HUD_ROWS, PageTest, centroid_x, rows  # noqa: E402
-from phases import NOW, in_phase  # noqa: E402
+from phases import in_phase  # noqa: E402
 
 # A record of the keyboard events the page's window receives, SDL's listener among them.
 RECORD_KEYS = """
@@ -64,9 +64,6 @@ class Touch(PageTest):
         x = centroid_x(image, self.reference.bird_colours)
         self.assertIsNotNone(x, "no bird on the screen")
         return x / image.width
-
-    def phase(self):
-        return self.page.evaluate(NOW)
 
     def shown_controls(self):
         return self.page.evaluate(
