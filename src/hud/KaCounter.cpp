@@ -75,24 +75,22 @@ std::int32_t TKaCounter::DigitCount() const {
 }
 
 std::string TKaCounter::FormatValue() const {
-    std::string digits = std::to_string(Value);
+    const std::string number = std::to_string(Value);
+    std::string_view digits = number;
     std::string text;
-    // g++ 12 at -O3 reports -Wrestrict on these assignments: a known false positive (GCC
-    // bug 105329).
     if (Min < 0) {
-        if (digits.front() == '-') {
-            digits.erase(0, 1);
-            text = "-";
-        } else {
-            text = " ";
+        const bool negative = digits.front() == '-';
+        if (negative) {
+            digits.remove_prefix(1);
         }
+        text.push_back(negative ? '-' : ' ');
     }
     const std::int64_t pad = std::int64_t{DigitCount()} - static_cast<std::int64_t>(digits.size()) -
                              static_cast<std::int64_t>(text.size());
     if (pad > 0) {
         text.append(static_cast<std::size_t>(pad), LeadingZeros ? '0' : ' ');
     }
-    text += digits;
+    text.append(digits);
     return text;
 }
 

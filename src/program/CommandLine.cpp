@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #ifndef BRENOL_VERSION
 #error "the build defines BRENOL_VERSION"
@@ -16,16 +17,19 @@ namespace {
 // text in quotes, cut short when it would not fit a line: a value may be anything.
 std::string Quoted(std::string_view text) {
     constexpr std::size_t Longest = 60;
+    std::string quoted(1, '\'');
     if (text.size() <= Longest) {
-        return "'" + std::string(text) + "'";
+        quoted.append(text).append("'");
+        return quoted;
     }
     std::size_t cut = Longest;
     // Not within a character of several bytes.
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
         --cut;
     }
-    return "'" + std::string(text.substr(0, cut)) + "...' (" + std::to_string(text.size()) +
-           " bytes)";
+    quoted.append(text.substr(0, cut)).append("...' (");
+    quoted.append(std::to_string(text.size())).append(" bytes)");
+    return quoted;
 }
 
 // Whether two names, as given, are one file, whether it exists yet or not.
@@ -239,9 +243,11 @@ std::string UsageText() {
         text.append("  ").append(name).append(help).append("\n");
     };
     for (const TOption& option : Options) {
-        line(std::string(option.Name) +
-                 (option.Value.empty() ? "" : " " + std::string(option.Value)),
-             option.Help);
+        std::string name(option.Name);
+        if (!option.Value.empty()) {
+            name.append(" ").append(option.Value);
+        }
+        line(std::move(name), option.Help);
     }
     text += "\nKeys: the arrows steer, Ctrl catches, space starts a level, Escape ends\n"
             "the game, Alt+Enter switches between full screen and a window.\n\n"
