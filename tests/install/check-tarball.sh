@@ -2,7 +2,8 @@
 # The source tarball, made as tools/release makes it from this tree (its committed files,
 # with their uncommitted changes): the same bytes when made twice, every file under
 # brenol-VERSION/, and, unpacked into a fresh folder, the README's two commands build a
-# game that runs, and its unit tests, built on that build, pass.
+# game that runs, with no warning from GCC nor from clang, and its unit tests, built on
+# that build, pass.
 # Usage: check-tarball.sh SOURCE_DIR WORK_DIR VERSION
 set -euo pipefail
 
@@ -39,12 +40,28 @@ start=$SECONDS
 eval "$configure" >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; fail "$configure"; }
 eval "$build" >"$work/build.log" 2>&1 || { tail -n 40 "$work/build.log"; fail "$build"; }
 echo "built in $((SECONDS - start)) s"
+# no_warning LOG...: a packager reads the build's log, and a warning there is a fault of ours.
+no_warning() {
+    local warnings
+    warnings=$(grep -hE -B 3 'warning:|CMake Warning' "$@" || true)
+    [ -z "$warnings" ] || { printf '%s\n' "$warnings" | head -n 40; fail "the plain build warns"; }
+}
+no_warning "$work/configure.log" "$work/build.log"
 said=$(build/brenol --version)
 [ "$said" = "brenol $version" ] || fail "build/brenol --version says '$said'"
 for dir in Images Sounds; do
     [ -n "$(ls build/$dir)" ] || fail "the build made no $dir"
 done
-echo "ok: the unpacked tarball builds with the README's commands"
+echo "ok: the unpacked tarball builds with the README's commands, and GCC warns of nothing"
+
+# The same with clang, which warns of other things: its own folder, the data step included.
+command -v clang++ >/dev/null || fail "clang++ is missing (tools/install-deps test installs it)"
+start=$SECONDS
+{ CC=clang CXX=clang++ cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=Release &&
+    cmake --build build-clang -j"$(nproc)"; } >"$work/clang.log" 2>&1 ||
+    { tail -n 40 "$work/clang.log"; fail "the plain build with clang"; }
+no_warning "$work/clang.log"
+echo "ok: built with clang in $((SECONDS - start)) s, and it warns of nothing"
 
 # The unit tests on the same build: only their own objects are compiled.
 start=$SECONDS
