@@ -125,12 +125,12 @@ constexpr std::array<TOption, 12> Options{{
          options.Volume = volume;
          return std::nullopt;
      }},
-    {"--record", "FILE", "write the game as played, for brenol-sim",
+    {"--record", "FILE", "write the game as played, to watch again with --replay",
      [](TGameOptions& options, std::string_view value) -> TResult {
          options.RecordFile = value;
          return std::nullopt;
      }},
-    {"--trace", "FILE", "write the game's trace, as brenol-sim does",
+    {"--trace", "FILE", "write what the game did, one JSON object a line",
      [](TGameOptions& options, std::string_view value) -> TResult {
          options.TraceFile = value;
          return std::nullopt;
@@ -249,12 +249,20 @@ std::string UsageText() {
         }
         line(std::move(name), option.Help);
     }
-    text += "\nKeys: the arrows steer, Ctrl catches, space starts a level, Escape ends\n"
-            "the game, Alt+Enter switches between full screen and a window.\n\n"
+    text += "\nKeys: the arrows steer, Ctrl catches, Space starts a level, Escape ends the\n"
+            "game in play and once it is over, Alt+Enter switches between full screen and\n"
+            "a window.\n\n"
             "Exit status: 0 when the game ended (a signal ends it too), 1 when it could\n"
             "not start (no display, a file to write that cannot be opened, or a recording\n"
             "that cannot be replayed), lost its display, or could not write the recording\n"
             "or the trace whole, 2 for a wrong command line.\n";
+    return text;
+}
+
+std::string UsageErrorText(std::string_view error) {
+    // One line for the fault, as GNU tools do: the whole help would scroll it away.
+    std::string text("brenol: ");
+    text.append(error).append("\nTry 'brenol --help' for more information.\n");
     return text;
 }
 

@@ -39,6 +39,8 @@ TCommandLine ParseCommandLine(std::span<const std::string_view> args);
 
 // The --help text, every option with a line of its own.
 std::string UsageText();
+// What a wrong command line prints: the fault named in one line, then where the help is.
+std::string UsageErrorText(std::string_view error);
 // "brenol 1.0.0".
 std::string VersionText();
 

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
         std::puts(VersionText().c_str());
         return ExitPlayed;
     case TCommandLine::TAction::Error:
-        std::fprintf(stderr, "brenol: %s\n%s", line.Error.c_str(), UsageText().c_str());
+        std::fputs(UsageErrorText(line.Error).c_str(), stderr);
         return ExitUsage;
     case TCommandLine::TAction::Play:
         break;

@@ -22,6 +22,7 @@ cases=(
     "--fullscreen=1|2|stderr|takes no value"
     "--record /no/such/folder/game.sim|1|stderr|brenol: cannot write the recording /no/such/folder/game.sim"
     "--record game.sim --trace ./game.sim|2|stderr|brenol: --record and --trace name the same file"
+    "--record game.sim --replay game.sim|2|stderr|brenol: --record and --replay name the same file"
     "--renderer $(printf 'x%.0s' $(seq 2000))|2|stderr|...' (2000 bytes) is not auto, gpu or software"
     "|1|stderr|brenol: no display"
     "--window|1|stderr|brenol: no display"
@@ -40,8 +41,11 @@ for entry in "${cases[@]}"; do
     grep -qF -- "$text" "$work/$wanted" || fail "brenol $args: $stream lacks '$text': $(cat "$work/$wanted")"
     [ ! -s "$work/$other" ] || fail "brenol $args: unexpected output: $(cat "$work/$other")"
     if [ "$expected" = 2 ]; then
-        # One line naming the fault, then the usage.
-        [ "$(sed -n 2p "$work/err")" = "usage: brenol [OPTION]..." ] || fail "brenol $args: no usage"
+        # One line naming the fault, then where the help is, as GNU tools say it.
+        if [ "$(wc -l <"$work/err")" != 2 ] ||
+            [ "$(sed -n 2p "$work/err")" != "Try 'brenol --help' for more information." ]; then
+            fail "brenol $args: not one line and the way to the help: $(cat "$work/err")"
+        fi
     fi
 done
 

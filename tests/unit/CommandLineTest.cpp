@@ -102,11 +102,20 @@ TEST(CommandLine, OptionsWithValuesTakeThemEitherWayAndRefuseWrongOnes) {
 
 TEST(CommandLineText, UsageListsEveryOptionAndVersionIsTheProjects) {
     const std::string usage = UsageText();
-    for (const char* option : {"--fullscreen", "--window", "--renderer auto|gpu|software",
-                               "--integer-scale", "--mute", "--volume N", "--help", "--version"}) {
+    for (const char* option :
+         {"--fullscreen", "--window", "--renderer auto|gpu|software", "--integer-scale", "--mute",
+          "--volume N", "--record FILE", "--trace FILE", "--replay FILE", "--timedemo FILE",
+          "--help", "--version"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
+    // Neither the package nor the Windows zip installs the simulator.
+    EXPECT_EQ(usage.find("brenol-sim"), std::string::npos) << usage;
     EXPECT_EQ(VersionText(), "brenol 1.0.0");
+}
+
+TEST(CommandLineText, AWrongLineIsNamedInOneLineThatSaysWhereTheHelpIs) {
+    EXPECT_EQ(UsageErrorText("unknown option '--x'"),
+              "brenol: unknown option '--x'\nTry 'brenol --help' for more information.\n");
 }
 
 } // namespace
