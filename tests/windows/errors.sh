@@ -24,6 +24,8 @@ status=0
 out=$(cd "$work" && wine "$build/brenol.exe" --no-such-option 2>&1) || status=$?
 [ "$status" -eq 2 ] || fail "a wrong option ended with $status, not 2"
 grep -q -- "--no-such-option" <<<"$out" || fail "a wrong option was not named: $out"
+[ "$(tr -d '\r' <<<"$out" | sed -n 2p)" = "Try 'brenol --help' for more information." ] ||
+    fail "a wrong option was not one line and the way to the help: $out"
 echo "ok: --version, --help and a wrong option reach the terminal"
 
 # A message box of Wine's: a window named Brenol that is not the game's 640x480 one.
