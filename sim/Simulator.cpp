@@ -103,6 +103,9 @@ void TSimulator::Perform(const TRecordedCommand& command) {
     case TKind::Quit:
         Stopped = true;
         return;
+    case TKind::Recording:
+        Trace.StampWithReadings();
+        break;
     case TKind::Start:
         Start();
         break;

@@ -25,6 +25,11 @@ public:
     explicit TGameTrace(std::ostream& out, std::function<std::uint32_t()> clock = {})
         : Out(out), Clock(std::move(clock)) {}
 
+    // From here on records are stamped as without a clock: a recording's trace is then the
+    // game's own, whose records its replay gives exactly, where the clock given has moved on
+    // before the game reads it.
+    void StampWithReadings() { Clock = {}; }
+
     // The game the records describe; form is null until it is made.
     void Watch(const TApplication& app, const TForm1* form);
 
