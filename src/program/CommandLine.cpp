@@ -179,9 +179,18 @@ const TOption* FindAnswer(std::string_view arg) {
 
 TCommandLine ParseCommandLine(std::span<const std::string_view> args) {
     TCommandLine line;
+    // An option given twice says two things where one was meant (a --record whose first file
+    // would be dropped), as a contradiction does.
+    std::array<bool, Options.size()> given{};
+    const auto once = [&given](const TOption& option) {
+        return !std::exchange(given[static_cast<std::size_t>(&option - Options.data())], true);
+    };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (const TOption* answer = FindAnswer(arg)) {
+            if (!once(*answer)) {
+                return Failed("option '" + std::string(answer->Name) + "' given twice");
+            }
             line.Action = answer->Answer;
             continue;
         }
@@ -194,6 +203,9 @@ TCommandLine ParseCommandLine(std::span<const std::string_view> args) {
         const TOption* option = Find(name);
         if (option == nullptr) {
             return Failed("unknown option " + Quoted(name));
+        }
+        if (!once(*option)) {
+            return Failed("option '" + std::string(name) + "' given twice");
         }
         std::string_view value;
         if (option->Value.empty()) {

@@ -44,25 +44,32 @@ TCase Fails(std::vector<std::string_view> args, std::string error) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, TCommandLineCases,
-    ::testing::Values(Plays({}), Plays({"--fullscreen"}), Plays({"--window"}, true),
-                      Plays({"--window", "--fullscreen"}, false),
-                      TCase{{"--help"}, TAction::Help, false, ""},
-                      TCase{{"-h"}, TAction::Help, false, ""},
-                      TCase{{"--window", "--version"}, TAction::Version, true, ""},
-                      Fails({"--bogus"}, "unknown option '--bogus'"),
-                      Fails({"--window", "level3"}, "unexpected argument 'level3'"),
-                      Fails({"-"}, "unexpected argument '-'"),
-                      Fails({"--window=2"}, "takes no value"),
-                      // The line is wrong as a whole, even after --help.
-                      Fails({"--help", "--bogus"}, "'--bogus'")));
+    ::testing::Values(
+        Plays({}), Plays({"--fullscreen"}), Plays({"--window"}, true),
+        Plays({"--window", "--fullscreen"}, false), TCase{{"--help"}, TAction::Help, false, ""},
+        TCase{{"-h"}, TAction::Help, false, ""},
+        TCase{{"--window", "--version"}, TAction::Version, true, ""},
+        Fails({"--bogus"}, "unknown option '--bogus'"),
+        Fails({"--window", "level3"}, "unexpected argument 'level3'"),
+        Fails({"-"}, "unexpected argument '-'"), Fails({"--window=2"}, "takes no value"),
+        // The line is wrong as a whole, even after --help.
+        Fails({"--help", "--bogus"}, "'--bogus'"),
+        // Twice is wrong whatever the option: the first --record's file would
+        // be dropped without a word, and a harmless repeat is told the same.
+        Fails({"--record", "a.sim", "--record", "b.sim"}, "option '--record' given twice"),
+        Fails({"--window", "--window"}, "option '--window' given twice"),
+        Fails({"--volume=5", "--mute", "--volume", "5"}, "'--volume' given twice"),
+        Fails({"--replay", "a.sim", "--replay=a.sim"}, "'--replay' given twice"),
+        Fails({"-h", "--help"}, "option '--help' given twice"),
+        Fails({"--version", "--window", "--version"}, "'--version' given twice")));
 
 TEST(CommandLine, OptionsWithValuesTakeThemEitherWayAndRefuseWrongOnes) {
     const std::vector<std::string_view> args{
         "--renderer=software", "--integer-scale", "--volume", "35", "--record", "game.sim",
-        "--trace=game.jsonl",  "--renderer",      "gpu"};
+        "--trace=game.jsonl"};
     const TCommandLine line = ParseCommandLine(args);
     ASSERT_EQ(line.Action, TAction::Play) << line.Error;
-    EXPECT_EQ(line.Options.Renderer, TRendererChoice::Gpu) << "the last one counts";
+    EXPECT_EQ(line.Options.Renderer, TRendererChoice::Software);
     EXPECT_TRUE(line.Options.IntegerScale);
     EXPECT_EQ(line.Options.Volume, 35);
     EXPECT_EQ(line.Options.RecordFile, "game.sim");
