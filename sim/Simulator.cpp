@@ -50,7 +50,16 @@ int TSimulator::Run(std::istream& script, std::ostream& errors) {
     TScriptParser parser;
     TScriptLine line;
     std::int64_t wholeLines = 0;
-    while (reader.Next(line)) {
+    while (true) {
+        try {
+            if (!reader.Next(line)) {
+                break;
+            }
+        } catch (const EScriptError& error) {
+            Trace.Writer().Flush();
+            errors << "brenol-sim: " << error.what() << '\n';
+            return 1;
+        }
         // A recording cut short may end within a line, which is then not run.
         if (parser.IsRecording() && !line.Whole) {
             break;
@@ -62,8 +71,7 @@ int TSimulator::Run(std::istream& script, std::ostream& errors) {
             }
         } catch (const std::exception& error) {
             Trace.Writer().Flush();
-            errors << "brenol-sim: line " << line.Number << ": " << line.Words.front() << ": "
-                   << error.what() << '\n';
+            errors << "brenol-sim: " << LineAt(line) << error.what() << '\n';
             return 1;
         }
     }

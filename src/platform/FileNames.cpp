@@ -40,19 +40,29 @@ std::size_t Utf8Length(std::string_view text, std::size_t at) {
 } // namespace
 
 std::string PrintablePath(std::string_view path) {
+    return PrintableLine(path, std::string_view::npos);
+}
+
+std::string PrintableLine(std::string_view text, std::size_t longest) {
     std::string out;
-    for (std::size_t at = 0; at < path.size();) {
-        const std::size_t length = Utf8Length(path, at);
-        const auto byte = static_cast<unsigned char>(path[at]);
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = Utf8Length(text, at);
+        const auto byte = static_cast<unsigned char>(text[at]);
+        std::string shown;
         if (length == 0 || byte < 0x20 || byte == 0x7F) {
             char escaped[8];
             std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-            out += escaped;
+            shown = escaped;
             ++at;
         } else {
-            out.append(path.substr(at, length));
+            shown = text.substr(at, length);
             at += length;
         }
+        // Whole characters and escapes only, so that what is shown stays readable.
+        if (out.size() + shown.size() > longest) {
+            return out + "...";
+        }
+        out += shown;
     }
     return out;
 }

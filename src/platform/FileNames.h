@@ -16,6 +16,10 @@ std::string Utf8Text(const std::filesystem::path& path);
 // path as text a person can read: bytes that are not UTF-8, and control characters, are
 // kept as \xNN instead of being dropped or garbling the message.
 std::string PrintablePath(std::string_view path);
+// text from a file or a command line, which may be anything, as a message quotes it:
+// printable as PrintablePath makes it, and past longest bytes cut with "...".
+constexpr std::size_t LineWorth = 80;
+std::string PrintableLine(std::string_view text, std::size_t longest = LineWorth);
 
 // The message of every error about a data file the game asked for:
 //   Cannot open file "Images/Ozadje.bmp" (looked in /abs/dir/Images): reason

@@ -1,10 +1,22 @@
 #include "trace/Script.h"
 
 #include "drivers/headless/HeadlessDriver.h"
+#include "platform/FileNames.h"
 #include "trace/KeyNames.h"
 
 #include <charconv>
 #include <limits>
+
+#ifndef BRENOL_VERSION
+#error "the build defines BRENOL_VERSION"
+#endif
+
+namespace {
+
+// A value quoted in a message: long enough to be recognised.
+constexpr std::size_t QuotedWord = 32;
+
+} // namespace
 
 std::vector<std::string> SplitLine(std::string_view line) {
     const std::size_t hash = line.find('#');
@@ -29,9 +41,27 @@ std::vector<std::string> SplitLine(std::string_view line) {
     return words;
 }
 
+bool TScriptReader::ReadLine(std::string& text) {
+    text.clear();
+    std::streambuf& bytes = *Script.rdbuf();
+    for (int c = bytes.sbumpc(); c != std::char_traits<char>::eof(); c = bytes.sbumpc()) {
+        if (c == '\n') {
+            return true;
+        }
+        if (text.size() == LongestLine) {
+            throw EScriptError("line " + std::to_string(Number + 1) + " is longer than " +
+                               std::to_string(LongestLine) + " bytes: not a line of a script");
+        }
+        text += static_cast<char>(c);
+    }
+    // The last line, without its newline.
+    Script.setstate(std::ios::eofbit);
+    return !text.empty();
+}
+
 bool TScriptReader::Next(TScriptLine& line) {
     std::string text;
-    while (std::getline(Script, text)) {
+    while (ReadLine(text)) {
         ++Number;
         line.Words = SplitLine(text);
         if (!line.Words.empty()) {
@@ -50,8 +80,8 @@ std::int64_t ParseInt(const std::string& word, std::int64_t min, std::int64_t ma
     const auto result = std::from_chars(word.data(), end, value);
     if (result.ec != std::errc() || result.ptr != end || value < min || value > max) {
         throw EScriptError(std::string(what) + " must be a whole number from " +
-                           std::to_string(min) + " to " + std::to_string(max) + ", not \"" + word +
-                           "\"");
+                           std::to_string(min) + " to " + std::to_string(max) + ", not \"" +
+                           PrintableLine(word, QuotedWord) + "\"");
     }
     return value;
 }
@@ -65,6 +95,43 @@ void ExpectWords(const std::vector<std::string>& words, std::size_t min, std::si
 
 namespace {
 
+// The whole numbers of a version, "1.0.0"; nothing when it is not one.
+std::optional<std::vector<std::int64_t>> VersionNumbers(std::string_view version) {
+    std::vector<std::int64_t> numbers;
+    for (std::size_t at = 0;;) {
+        std::int64_t number = 0;
+        const auto result =
+            std::from_chars(version.data() + at, version.data() + version.size(), number);
+        if (result.ec != std::errc() || number < 0) {
+            return std::nullopt;
+        }
+        numbers.push_back(number);
+        at = static_cast<std::size_t>(result.ptr - version.data());
+        if (at == version.size()) {
+            return numbers;
+        }
+        if (version[at] != '.') {
+            return std::nullopt;
+        }
+        ++at;
+    }
+}
+
+// A recording made by a newer game may hold what this one does not know; an older one's
+// commands are all still read.
+void RefuseNewer(const std::string& version) {
+    constexpr std::string_view Ours = BRENOL_VERSION;
+    const std::optional<std::vector<std::int64_t>> theirs = VersionNumbers(version);
+    if (!theirs) {
+        throw EScriptError("\"" + PrintableLine(version, QuotedWord) +
+                           "\" is not a version of brenol");
+    }
+    if (*theirs > VersionNumbers(Ours).value_or(std::vector<std::int64_t>{})) {
+        throw EScriptError("made by brenol " + version + ", newer than this brenol " +
+                           std::string(Ours) + ", which cannot replay it");
+    }
+}
+
 // Nothing when the words are another command.
 std::optional<TRecordedCommand> ParseRecordedCommand(const std::vector<std::string>& words) {
     using TKind = TRecordedCommand::TKind;
@@ -73,7 +140,10 @@ std::optional<TRecordedCommand> ParseRecordedCommand(const std::vector<std::stri
     const std::string& command = words.front();
     TRecordedCommand parsed;
     if (command == "recording") {
-        // What made it follows, for people; a replay needs none of it.
+        // What made it follows, for people; only a newer game's is refused.
+        if (words.size() >= 3 && words[1] == "brenol") {
+            RefuseNewer(words[2]);
+        }
         parsed.Kind = TKind::Recording;
     } else if (command == "end") {
         ExpectWords(words, 1, 1, "end");
@@ -99,7 +169,7 @@ std::optional<TRecordedCommand> ParseRecordedCommand(const std::vector<std::stri
         ExpectWords(words, 2, 2, command + " NAME");
         const std::optional<std::uint16_t> key = ParseKey(words[1]);
         if (!key) {
-            throw EScriptError("unknown key \"" + words[1] + "\"");
+            throw EScriptError("unknown key \"" + PrintableLine(words[1], QuotedWord) + "\"");
         }
         parsed.Kind = command == "key"   ? TKind::Key
                       : command == "tap" ? TKind::Tap
@@ -189,19 +259,10 @@ void GiveToDriver(const TRecordedCommand& command, THeadlessDriver& driver) {
     }
 }
 
-namespace {
-
-// A word of a file that may be anything, fit for a message: short, and printable.
-std::string Quoted(std::string_view word) {
-    constexpr std::size_t Longest = 24;
-    std::string shown;
-    for (const char c : word.substr(0, Longest)) {
-        shown += c >= ' ' && c <= '~' ? c : '?';
-    }
-    return word.size() > Longest ? shown + "..." : shown;
+std::string LineAt(const TScriptLine& line) {
+    return "line " + std::to_string(line.Number) + ": " +
+           PrintableLine(line.Words.front(), QuotedCommand) + ": ";
 }
-
-} // namespace
 
 std::string IncompleteRecording(std::int64_t wholeLines) {
     return "the recording is incomplete: it ends at line " + std::to_string(wholeLines);
@@ -221,8 +282,7 @@ TRecording ReadRecording(std::istream& script) {
             break;
         }
         wholeLines = line.Number;
-        const std::string at =
-            "line " + std::to_string(line.Number) + ": " + Quoted(line.Words.front()) + ": ";
+        const std::string at = LineAt(line);
         std::optional<TRecordedCommand> command;
         try {
             command = parser.ParseRecorded(line.Words);
@@ -252,6 +312,9 @@ TRecording ReadRecording(std::istream& script) {
     }
     if (parser.IsRecording() && !ended) {
         throw EScriptError(IncompleteRecording(wholeLines));
+    }
+    if (reader.LinesRead() == 0) {
+        throw EScriptError("it is empty");
     }
     if (!parser.Started()) {
         throw EScriptError("line " + std::to_string(reader.LinesRead()) +

@@ -35,12 +35,16 @@ struct TScriptLine {
 class TScriptReader {
 public:
     explicit TScriptReader(std::istream& script) : Script(script) {}
-    // False at the script's end.
+    // False at the script's end. A line longer than any script's (a file that is not one,
+    // with no newline in it) is an EScriptError, not read whole into memory.
     bool Next(TScriptLine& line);
+    static constexpr std::size_t LongestLine = 64 * 1024;
     // The number of the last line read, command or not.
     std::int64_t LinesRead() const { return Number; }
 
 private:
+    bool ReadLine(std::string& text);
+
     std::istream& Script;
     std::int64_t Number = 0;
 };
@@ -95,11 +99,17 @@ struct TRecording {
     std::vector<TRecordedCommand> Played;
 };
 
+// "line 3: frames: ", the line's command quoted short and printable, to begin a message of
+// what is wrong with it.
+constexpr std::size_t QuotedCommand = 24;
+std::string LineAt(const TScriptLine& line);
+
 // What is said of a recording without its end, whose last whole line holding a command is
 // wholeLines.
 std::string IncompleteRecording(std::int64_t wholeLines);
 
 // An EScriptError naming the line ("line 3: frames: ...") when the script is not one a replay
-// can play: a command that is not a recording's, one used wrongly, no start, or a recording
-// without its end ("the recording is incomplete: it ends at line N").
+// can play: a command that is not a recording's, one used wrongly, no start, a recording
+// without its end ("the recording is incomplete: it ends at line N") or made by a newer
+// brenol than this one, or an empty file.
 TRecording ReadRecording(std::istream& script);

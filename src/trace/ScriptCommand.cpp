@@ -1,6 +1,7 @@
 #include "trace/ScriptCommand.h"
 
 #include "game/uBrenol.h"
+#include "platform/FileNames.h"
 
 #include <charconv>
 #include <cmath>
@@ -18,7 +19,8 @@ double ParseReal(const std::string& word, std::string_view what) {
     const char* end = word.data() + word.size();
     const auto result = std::from_chars(word.data(), end, value);
     if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) {
-        throw EScriptError(std::string(what) + " must be a number, not \"" + word + "\"");
+        throw EScriptError(std::string(what) + " must be a number, not \"" +
+                           PrintableLine(word, QuotedCommand) + "\"");
     }
     return value;
 }
@@ -92,7 +94,7 @@ TScriptCommand Own(const TScriptParser& parser, const std::vector<std::string>& 
         parser.RequireStarted(command);
         const std::optional<TPhase> phase = ParsePhase(words[1]);
         if (!phase) {
-            throw EScriptError("unknown phase \"" + words[1] + "\"");
+            throw EScriptError("unknown phase \"" + PrintableLine(words[1], QuotedCommand) + "\"");
         }
         return TUntilCommand{*phase};
     }

@@ -1,10 +1,11 @@
 // The journal of a game heard at its driver: the script it writes replays the game exactly,
-// frame for frame, keys released without a message included, in the simulator and in the
-// game's own replay.
+// its trace record for record, keys released without a message included, in the simulator
+// and in the game's own replay.
 
 #include "trace/Journal.h"
 #include "drivers/headless/HeadlessRig.h"
 #include "platform/VirtualKeys.h"
+#include "program/CommandLine.h"
 #include "program/Replay.h"
 #include "trace/GameTrace.h"
 
@@ -19,15 +20,12 @@
 
 namespace {
 
-// The frame and sound records; phase records are stamped with each side's own clock.
-std::vector<std::string> FrameLines(const std::string& trace) {
-    std::vector<std::string> frames;
-    std::istringstream lines(trace);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.find("\"type\":\"frame\"") != std::string::npos ||
-            line.find("\"type\":\"sound\"") != std::string::npos) {
-            frames.push_back(line);
-        }
+// The frames a trace holds.
+std::size_t FrameCount(const std::string& trace) {
+    std::size_t frames = 0;
+    for (std::size_t at = trace.find("\"type\":\"frame\""); at != std::string::npos;
+         at = trace.find("\"type\":\"frame\"", at + 1)) {
+        ++frames;
     }
     return frames;
 }
@@ -38,7 +36,7 @@ TEST(Journal, TheScriptItWritesReplaysTheGameFrameForFrame) {
         // The game as a player plays it, on a driver whose clock jumps unevenly, heard at the
         // tap as the real game is.
         const TCurrentFolder folder(BRENOL_DATA_DIR);
-        TJournal journal(script, "brenol test");
+        TJournal journal(script, VersionText());
         TGameTrace gameTrace(trace);
         THeadlessRig rig;
         THeadlessDriver& driver = rig.Driver;
@@ -72,8 +70,7 @@ TEST(Journal, TheScriptItWritesReplaysTheGameFrameForFrame) {
         ASSERT_TRUE(rig.App.Terminated());
         journal.Finish();
     }
-    const std::vector<std::string> played = FrameLines(trace.str());
-    ASSERT_GT(played.size(), 20u);
+    ASSERT_GT(FrameCount(trace.str()), 20u);
 
     std::ostringstream replay, errors;
     std::istringstream recorded(script.str());
@@ -82,7 +79,8 @@ TEST(Journal, TheScriptItWritesReplaysTheGameFrameForFrame) {
         TSimulator simulator(replay, std::filesystem::temp_directory_path());
         ASSERT_EQ(simulator.Run(recorded, errors), 0) << errors.str();
     }
-    EXPECT_EQ(FrameLines(replay.str()), played) << script.str();
+    // Every record, phases and the close included, as each side's clock stamps it.
+    EXPECT_EQ(replay.str(), trace.str()) << script.str();
 
     // The window's replay, here on a headless screen as fast as it shows the frames: the
     // game steps as the simulator steps it.
@@ -110,8 +108,8 @@ TEST(Journal, TheScriptItWritesReplaysTheGameFrameForFrame) {
         EXPECT_FALSE(replayer.EndedByPlayer());
         EXPECT_TRUE(screen.FormShown);
     }
-    EXPECT_EQ(FrameLines(watched.str()), played);
-    EXPECT_TRUE(script.str().starts_with("recording brenol test ")) << script.str();
+    EXPECT_EQ(watched.str(), trace.str());
+    EXPECT_TRUE(script.str().starts_with("recording " + VersionText() + " ")) << script.str();
     EXPECT_NE(script.str().find("\nseed 4242\nstart\n"), std::string::npos) << script.str();
     EXPECT_TRUE(script.str().ends_with("\nend\n")) << script.str();
     EXPECT_NE(trace.str().find("\"phase\":\"closed\""), std::string::npos)

@@ -67,4 +67,28 @@ TEST(MessageText, BytesThatAreNotUtf8StayVisibleInAPath) {
     }
 }
 
+TEST(MessageText, QuotedInputIsCutToALineAtAWholeCharacter) {
+    const struct {
+        std::string Text;
+        std::size_t Longest;
+        const char* Shown;
+    } cases[] = {
+        {std::string(80, 'a'), 80, nullptr},
+        {std::string(81, 'a'), 80, nullptr},
+        {"\x1b]0;title\x07", 80, "\\x1b]0;title\\x07"},
+        // Neither an escape nor a character of several bytes is split.
+        {"abc\x1b", 5, "abc..."},
+        {"ab\xc5\xbe", 3, "ab..."},
+        {std::string(300, '\0'), 8, "\\x00\\x00..."},
+    };
+    for (const auto& c : cases) {
+        const std::string shown = PrintableLine(c.Text, c.Longest);
+        if (c.Shown != nullptr) {
+            EXPECT_EQ(shown, c.Shown);
+        } else {
+            EXPECT_EQ(shown, c.Text.size() <= c.Longest ? c.Text : std::string(80, 'a') + "...");
+        }
+    }
+}
+
 } // namespace

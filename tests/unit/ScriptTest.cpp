@@ -43,17 +43,27 @@ TEST(ReadRecording, RefusesWhatCannotBeReplayedNamingTheLine) {
         const char* Error;
     } cases[] = {
         {"start\nstep\nautopilot on\n", "line 3: autopilot: not a command that a recording holds"},
-        {"\x89PNG\x01\x02\n", "line 1: ?PNG??: not a command"},
+        {"\x89PNG\x01\x02\n", "line 1: \\x89PNG\\x01\\x02: not a command"},
         {"start\nstep -1\n", "line 2: step: the count must be a whole number"},
         {"start\nkey F1\n", "line 2: key: unknown key \"F1\""},
         {"start\nseed 3\n", "line 2: seed: the seed must be set before start"},
         {"step\nstart\n", "line 1: step: the game must start before its first step"},
         {"seed 1\n# no game\n", "line 2: the game never starts"},
-        {"", "the game never starts"},
+        {"", "it is empty"},
         {"start\nrecording\n", "line 2: recording: a recording says so in its first command"},
         // Cut short: no end, and the last line is cut within itself.
         {"recording\nstart\nstep\nclock 1", "the recording is incomplete: it ends at line 3"},
         {"recording\nstart\nstep\n", "the recording is incomplete: it ends at line 3"},
+        // A newer game's recording may hold what this one does not know.
+        {"recording brenol 9.9.9\nstart\nend\n",
+         "line 1: recording: made by brenol 9.9.9, newer than this brenol 1."},
+        {"recording brenol 1.0.10\nstart\nend\n", "made by brenol 1.0.10, newer"},
+        {"recording brenol 10.0\nstart\nend\n", "made by brenol 10.0, newer"},
+        {"recording brenol 1..0\nstart\nend\n", "\"1..0\" is not a version of brenol"},
+        // What a message quotes of the file is short and printable, whatever the file holds.
+        {"start\nkey \x1b[2J\n", "unknown key \"\\x1b[2J\""},
+        {"start\nstep 99999999999999999999999999999999999999999999\n",
+         "not \"99999999999999999999999999999999...\""},
     };
     for (const auto& c : cases) {
         try {
@@ -63,6 +73,27 @@ TEST(ReadRecording, RefusesWhatCannotBeReplayedNamingTheLine) {
             EXPECT_NE(std::string(error.what()).find(c.Error), std::string::npos) << error.what();
         }
     }
+}
+
+TEST(ReadRecording, TakesOlderAndEqualVersionsAndRefusesALineOfNoScriptUnread) {
+    for (const char* header : {"recording brenol 1.0.0  # now", "recording brenol 0.9", "recording",
+                               "recording brenol", "recording another 9.9.9"}) {
+        EXPECT_EQ(Read(std::string(header) + "\nstart\nstep\nend\n").Played.size(), 1u) << header;
+    }
+    // A file with no newline in it (a picture, a device's endless bytes) is not read whole:
+    // the line is refused at the reader's bound, and nothing of it is quoted.
+    std::string nul(TScriptReader::LongestLine + 1, '\0');
+    try {
+        Read("start\n" + nul);
+        ADD_FAILURE() << "read";
+    } catch (const EScriptError& error) {
+        EXPECT_EQ(std::string(error.what()), "line 2 is longer than 65536 bytes: not a line of a "
+                                             "script");
+    }
+    // The longest line a script may have is read.
+    EXPECT_EQ(
+        Read("start\nstep" + std::string(TScriptReader::LongestLine - 4, ' ') + "\n").Played.size(),
+        1u);
 }
 
 // Each line of script through one parser; the last line's command.
