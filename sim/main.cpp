@@ -10,6 +10,7 @@
 #include "Simulator.h"
 
 #include "drivers/headless/HeadlessMixer.h"
+#include "platform/FileNames.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -49,7 +50,8 @@ std::optional<TOptions> ParseOptions(int argc, char** argv) {
              : arg == "--trace" ? options.Trace
                                 : options.Wav) = argv[++i];
         } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
-            std::cerr << "brenol-sim: unknown option " << arg << '\n' << Usage << '\n';
+            std::cerr << "brenol-sim: unknown option " << PrintableLine(arg) << '\n'
+                      << Usage << '\n';
             return std::nullopt;
         } else if (options.Script) {
             std::cerr << "brenol-sim: one script only\n" << Usage << '\n';
@@ -87,7 +89,8 @@ int main(int argc, char** argv) {
     if (options->Script && *options->Script != "-") {
         scriptFile.open(*options->Script);
         if (!scriptFile) {
-            std::cerr << "brenol-sim: cannot read the script " << *options->Script << '\n';
+            std::cerr << "brenol-sim: cannot read the script " << PrintableLine(*options->Script)
+                      << '\n';
             return 1;
         }
     }
@@ -95,7 +98,8 @@ int main(int argc, char** argv) {
     if (options->Trace) {
         traceFile.open(*options->Trace, std::ios::trunc);
         if (!traceFile) {
-            std::cerr << "brenol-sim: cannot write the trace " << *options->Trace << '\n';
+            std::cerr << "brenol-sim: cannot write the trace " << PrintableLine(*options->Trace)
+                      << '\n';
             return 1;
         }
     }
@@ -105,7 +109,8 @@ int main(int argc, char** argv) {
     if (options->Wav) {
         wavPath = std::filesystem::absolute(*options->Wav).string();
         if (!std::ofstream(*wavPath, std::ios::binary | std::ios::trunc)) {
-            std::cerr << "brenol-sim: cannot write the sound " << *options->Wav << '\n';
+            std::cerr << "brenol-sim: cannot write the sound " << PrintableLine(*options->Wav)
+                      << '\n';
             return 1;
         }
     }
@@ -113,8 +118,8 @@ int main(int argc, char** argv) {
         std::error_code error;
         std::filesystem::current_path(*options->Data, error);
         if (error) {
-            std::cerr << "brenol-sim: cannot enter the data folder " << *options->Data << ": "
-                      << error.message() << '\n';
+            std::cerr << "brenol-sim: cannot enter the data folder "
+                      << PrintableLine(*options->Data) << ": " << error.message() << '\n';
             return 1;
         }
     }

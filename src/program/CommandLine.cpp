@@ -35,6 +35,10 @@ std::string Quoted(std::string_view text) {
 // Whether two names, as given, are one file, whether it exists yet or not.
 bool SameFile(const std::string& a, const std::string& b) {
     std::error_code error;
+    // A device such as /dev/null takes both, and keeps nothing to overwrite.
+    if (std::filesystem::is_character_file(a, error)) {
+        return false;
+    }
     if (std::filesystem::equivalent(a, b, error)) {
         return true;
     }

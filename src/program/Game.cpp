@@ -45,20 +45,21 @@ std::unique_ptr<TSdlDriver> StartDriver(const TGameOptions& options) {
 std::optional<TRecording> ReadReplay(const std::string& name) {
     // Named in UTF-8 on every system, as the files the journal writes.
     const std::filesystem::path path = Utf8Path(name);
+    const std::string shown = PrintableLine(name);
     std::error_code error;
     if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error)) {
-        ReportStartError("cannot read the recording " + name + ": it is not a file");
+        ReportStartError("cannot read the recording " + shown + ": it is not a file");
         return std::nullopt;
     }
     std::ifstream file(path);
     if (!file) {
-        ReportStartError("cannot read the recording " + name + ": " + std::strerror(errno));
+        ReportStartError("cannot read the recording " + shown + ": " + std::strerror(errno));
         return std::nullopt;
     }
     try {
         return ReadRecording(file);
     } catch (const EScriptError& failure) {
-        ReportStartError("the recording " + name + " cannot be replayed: " + failure.what());
+        ReportStartError("the recording " + shown + " cannot be replayed: " + failure.what());
         return std::nullopt;
     }
 }

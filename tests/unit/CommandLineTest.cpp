@@ -75,6 +75,11 @@ TEST(CommandLine, OptionsWithValuesTakeThemEitherWayAndRefuseWrongOnes) {
     EXPECT_EQ(line.Options.RecordFile, "game.sim");
     EXPECT_EQ(line.Options.TraceFile, "game.jsonl");
     EXPECT_EQ(ParseCommandLine(std::vector<std::string_view>{"--mute"}).Options.Volume, 0);
+    // Nothing written to a device is overwritten.
+    EXPECT_EQ(ParseCommandLine(
+                  std::vector<std::string_view>{"--record", "/dev/null", "--trace", "/dev/null"})
+                  .Action,
+              TAction::Play);
     const TCommandLine timed = ParseCommandLine(std::vector<std::string_view>{"--timedemo=g.sim"});
     EXPECT_EQ(timed.Options.ReplayFile, "g.sim");
     EXPECT_TRUE(timed.Options.Timedemo);

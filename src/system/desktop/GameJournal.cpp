@@ -2,6 +2,7 @@
 
 #include "platform/DriverTap.h"
 #include "platform/FileNames.h"
+#include "platform/WrittenFile.h"
 #include "program/CommandLine.h"
 #include "program/Console.h"
 #include "trace/GameTrace.h"
@@ -12,7 +13,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -28,16 +28,17 @@ struct TJournalFile {
     std::string Name;
     // "recording" or "trace".
     const char* What = "";
-    std::ofstream Stream;
+    TWrittenFile File;
     bool Failed = false;
     // Why it failed, until it is told.
     std::optional<std::string> Untold;
 
+    std::ostream& Stream() { return File.Stream(); }
     // The reason for a failure, once it shows in the stream's state.
     void Check() {
-        if (!Failed && !Stream) {
+        if (!Failed && !Stream()) {
             Failed = true;
-            Untold = "the " + std::string(What) + " " + Name +
+            Untold = "the " + std::string(What) + " " + PrintableLine(Name) +
                      " is incomplete: it could not be written (" + std::strerror(errno) + ")";
         }
     }
@@ -158,8 +159,8 @@ struct TGameJournal::TFiles : TDriverListener {
 namespace {
 
 // The file name asks to be written; false, with the reason on standard error, when it
-// cannot be.
-bool OpenForWriting(const std::string& name, const char* what, std::optional<TJournalFile>& file) {
+// cannot be: then the file is not kept, and nothing more is said of it.
+bool OpenToWrite(const std::string& name, const char* what, std::optional<TJournalFile>& file) {
     if (name.empty()) {
         return true;
     }
@@ -168,12 +169,13 @@ bool OpenForWriting(const std::string& name, const char* what, std::optional<TJo
     file->What = what;
     // Named in UTF-8 on every system, and written with '\n' line ends, which the simulator
     // reads wherever the game was played.
-    file->Stream.open(Utf8Path(name), std::ios::trunc | std::ios::binary);
-    if (file->Stream) {
+    const std::optional<std::string> refused = file->File.Open(name);
+    if (!refused) {
         return true;
     }
-    ReportStartError(std::string("cannot write the ") + what + " " + name + ": " +
-                     std::strerror(errno));
+    file.reset();
+    ReportStartError(std::string("cannot write the ") + what + " " + PrintableLine(name) + ": " +
+                     *refused);
     return false;
 }
 
@@ -187,15 +189,17 @@ TGameJournal::~TGameJournal() {
 }
 
 bool TGameJournal::Open(const TGameOptions& options) {
-    if (!OpenForWriting(options.RecordFile, "recording", Files->Recording) ||
-        !OpenForWriting(options.TraceFile, "trace", Files->Tracing)) {
+    if (!OpenToWrite(options.RecordFile, "recording", Files->Recording) ||
+        !OpenToWrite(options.TraceFile, "trace", Files->Tracing)) {
+        // The recording opened is let go, and another game may have it.
+        Files->Recording.reset();
         return false;
     }
     if (Files->Recording) {
-        Files->Journal = std::make_unique<TJournal>(Files->Recording->Stream, VersionText());
+        Files->Journal = std::make_unique<TJournal>(Files->Recording->Stream(), VersionText());
     }
     if (Files->Tracing) {
-        Files->Trace = std::make_unique<TGameTrace>(Files->Tracing->Stream);
+        Files->Trace = std::make_unique<TGameTrace>(Files->Tracing->Stream());
     }
     return true;
 }
@@ -228,7 +232,7 @@ bool TGameJournal::Finish(bool inBox) {
             Files->Flush();
             for (std::optional<TJournalFile>* file : {&Files->Recording, &Files->Tracing}) {
                 if (*file) {
-                    (*file)->Stream.close();
+                    (*file)->File.Close();
                     (*file)->Check();
                 }
             }
