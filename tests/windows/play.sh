@@ -5,7 +5,7 @@
 # the bird and Escape ends the program with exit code 0; on a sound device the wing loop is
 # heard. The game recorded under Wine (to a
 # file named relative to where it was started, with a name that is not ASCII) replays in
-# the native simulator with the same frame records as the trace it wrote, and the exe plays
+# the native simulator with the very trace it wrote, every record, and the exe plays
 # it back with --timedemo.
 # Usage: play.sh WINDOWS_BUILD NATIVE_BUILD
 set -euo pipefail
@@ -76,11 +76,11 @@ count=$(grep -c . <<<"$real" || true)
 [ "$count" -ge 30 ] || fail "only $count frames were played"
 jq -e -s '[.[] | select(.type == "frame" and .speed[0] > 0)] | length > 0' \
     "$played/real.jsonl" >/dev/null || fail "the held Right did not move the bird"
-if [ "$real" != "$(frames "$work/replay.jsonl")" ]; then
-    diff <(echo "$real") <(frames "$work/replay.jsonl") | head -n 6 >&2
-    fail "the replay's frames differ from the game's under Wine"
+if ! cmp -s "$played/real.jsonl" "$work/replay.jsonl"; then
+    diff "$played/real.jsonl" "$work/replay.jsonl" | head -n 6 >&2
+    fail "the simulator's trace of the recording differs from the game's under Wine"
 fi
-echo "ok: $count frames under Wine, the native simulator's replay the same"
+echo "ok: $count frames under Wine, the native simulator's trace of them the game's"
 
 # And the exe reads it back by its name.
 out=$(cd "$played" && wine "$build/brenol.exe" --timedemo "$recording" 2>&1) ||
