@@ -1,5 +1,7 @@
 #include "program/CommandLine.h"
 
+#include "platform/FileNames.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -14,21 +16,15 @@
 
 namespace {
 
-// text in quotes, cut short when it would not fit a line: a value may be anything.
+// text in quotes as a message shows it: a value may be anything, so its control bytes are
+// escaped, and it is cut short, with its length said, when it would not fit a line.
 std::string Quoted(std::string_view text) {
     constexpr std::size_t Longest = 60;
     std::string quoted(1, '\'');
-    if (text.size() <= Longest) {
-        quoted.append(text).append("'");
-        return quoted;
+    quoted.append(PrintableLine(text, Longest)).append("'");
+    if (text.size() > Longest) {
+        quoted.append(" (").append(std::to_string(text.size())).append(" bytes)");
     }
-    std::size_t cut = Longest;
-    // Not within a character of several bytes.
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
-        --cut;
-    }
-    quoted.append(text.substr(0, cut)).append("...' (");
-    quoted.append(std::to_string(text.size())).append(" bytes)");
     return quoted;
 }
 

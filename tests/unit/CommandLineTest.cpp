@@ -103,6 +103,8 @@ TEST(CommandLine, OptionsWithValuesTakeThemEitherWayAndRefuseWrongOnes) {
         {{"--replay", "game.sim", "--trace", "game.sim"}, "--trace and --replay name the same"},
         {{"--renderer", huge},
          "'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...' (122880 bytes)"},
+        // A terminal is not told to do anything by a value it is shown.
+        {{"--renderer", "\x1b[2Jgpu"}, "'\\x1b[2Jgpu' is not auto, gpu or software"},
     };
     for (const auto& c : wrong) {
         const TCommandLine refused = ParseCommandLine(c.Args);
