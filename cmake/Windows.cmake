@@ -35,8 +35,9 @@ target_sources(brenol PRIVATE "${CMAKE_BINARY_DIR}/brenol.rc")
 set_source_files_properties("${CMAKE_BINARY_DIR}/brenol.rc" PROPERTIES OBJECT_DEPENDS
                             "${BRENOL_ICON}")
 
-# Static: the C++ and thread runtimes go into the exe, so it runs where it is unpacked.
-target_link_options(brenol PRIVATE -static -mwindows -s)
+# Static: the C++ and thread runtimes go into the exe, so it runs where it is unpacked. No
+# link time in the PE header, so one commit makes the same exe every time.
+target_link_options(brenol PRIVATE -static -mwindows -s -Wl,--no-insert-timestamp)
 
 # The data beside the exe, where the game looks for it.
 file(GLOB brenol_windows_data_files CONFIGURE_DEPENDS

@@ -9,6 +9,9 @@
 ; its 32-bit half.
 Target amd64-unicode
 SetCompressor /SOLID lzma
+; The installed files get the time they are installed, not the build's: the same commit
+; makes the same installer.
+SetDateSave off
 RequestExecutionLevel admin
 ManifestDPIAware true
 
