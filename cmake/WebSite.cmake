@@ -5,6 +5,16 @@ if(NOT IS_DIRECTORY "${SITE}")
   message(FATAL_ERROR "WebSite.cmake: SITE (${SITE}) is not a folder")
 endif()
 
+# emscripten's file packager gives brenol.data a random UUID, which only its preload cache
+# (not used here) reads: one made from the data's digest makes the same bytes every build.
+file(SHA256 "${SITE}/brenol.data" data_digest)
+string(REGEX REPLACE "^(........)(....)(....)(....)(............).*" "\\1-\\2-\\3-\\4-\\5"
+       data_uuid "${data_digest}")
+file(READ "${SITE}/brenol.js" script)
+string(REGEX REPLACE "\"package_uuid\":\"[0-9a-f-]+\"" "\"package_uuid\":\"${data_uuid}\""
+       script "${script}")
+file(WRITE "${SITE}/brenol.js" "${script}")
+
 file(GLOB files RELATIVE "${SITE}" "${SITE}/*")
 list(FILTER files EXCLUDE REGEX "(^sw\\.js|\\.gz)$")
 list(SORT files)
