@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Every place that names the version agrees with CMakeLists.txt's project(VERSION): the
-# game's --version, the metainfo's newest release, the man page, debian/changelog, the
-# Windows resource where there is one, and the file names and output the README and the
-# pages of docs/ show.
+# game's --version, the metainfo's newest release and the tag of its screenshots, the man
+# page, debian/changelog, the Windows resource where there is one, and the file names and
+# output the README and the pages of docs/ show.
 # Usage: check-version.sh SOURCE_DIR VERSION GAME
 set -euo pipefail
 
@@ -26,6 +26,11 @@ agrees "brenol --version" "$("$game" --version | sed -n 's/^brenol //p')"
 agrees "the metainfo's newest release" \
     "$(grep -oE '<release [^>]*version="[^"]*"' data/brenol.metainfo.xml | head -n 1 |
         sed -E 's/.*version="([^"]*)"/\1/')"
+# The screenshots are the release's, at its tag, which no later change to docs/ moves.
+while read -r tag; do
+    agrees "a metainfo screenshot's tag" "$tag"
+done < <(grep -oE '<image>[^<]*</image>' data/brenol.metainfo.xml |
+    sed -E 's|.*/brenol/brenol/v([^/]*)/.*|\1|')
 agrees "the man page's .TH" "$(sed -nE 's/^\.TH .*"Brenol ([^"]*)".*/\1/p' data/brenol.6)"
 agrees "debian/changelog" "$(dpkg-parsechangelog -l debian/changelog -S Version)"
 # The Windows resource as configure_file makes it, the version's parts in its numbers.
