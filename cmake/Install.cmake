@@ -3,9 +3,9 @@
 # Where things go, and why:
 #   bin/brenol                     a launcher script, the command players and the desktop
 #                                  entry run
-#   libexec/brenol/brenol          the game; it opens "Images\..." relative to its current
-#                                  directory, so it is not meant to be run by hand and
-#                                  stays off PATH, where FHS puts such internal programs
+#   libexec/brenol/brenol          the game; the launcher tells it where its data is
+#                                  (BRENOL_DATA_DIR), so it is not meant to be run by hand
+#                                  and stays off PATH, where FHS puts such internal programs
 #   share/brenol/{Images,Sounds}   its pictures and sounds, architecture-independent
 #   share/applications, share/metainfo, share/icons/hicolor, share/man/man6
 #                                  the desktop integration a distribution package expects

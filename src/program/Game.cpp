@@ -77,8 +77,12 @@ TGame::~TGame() {
 }
 
 int TGame::Start(const TGameOptions& options) {
-    // Before the window opens: a recording that cannot be replayed, or a file that cannot be
-    // written, ends the start there.
+    // Before the window opens: a data folder that cannot be entered, a recording that cannot
+    // be replayed, or a file that cannot be written, ends the start there.
+    TGameFolder folder;
+    if (!folder.Find()) {
+        return ExitCannotStart;
+    }
     std::optional<TRecording> recording;
     if (!options.ReplayFile.empty()) {
         recording = ReadReplay(options.ReplayFile);
@@ -89,7 +93,9 @@ int TGame::Start(const TGameOptions& options) {
     if (!Journal.Open(options)) {
         return ExitCannotStart;
     }
-    EnterGameFolder();
+    if (!folder.Enter()) {
+        return ExitCannotStart;
+    }
     Stops = std::make_unique<TOutsideStops>(TOutsideStops::THandlers{
         [this] {
             if (TSdlDriver* driver = Closable) {
