@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package on this machine, as a player gets it: dpkg -i installs it, the game's
-# desktop entry validates, /usr/games/brenol plays from / under Xvfb, the autopkgtest smoke
-# test passes on it, and dpkg -r removes every file it installed, leaving the machine as it
-# was. A lock held from install to removal keeps two runs on one machine apart.
+# desktop entry validates, /usr/games/brenol plays from / under Xvfb and, as a player from a
+# folder of their own, writes and replays a recording there, the autopkgtest smoke test
+# passes on it, and dpkg -r removes every file it installed, leaving the machine as it was.
+# A lock held from install to removal keeps two runs on one machine apart.
 # Usage: check-deb-installed.sh DEB VERSION WORK_DIR
 set -euo pipefail
 
@@ -87,6 +88,9 @@ entry=/usr/share/applications/$id.desktop
 [ "$(/usr/games/brenol --version)" = "brenol $version" ] || fail "/usr/games/brenol --version says $(/usr/games/brenol --version)"
 BRENOL_XVFB_SCREEN=640x480x24 "$here/../e2e/run-under-xvfb.sh" "$here/play-installed.sh" \
     /usr/games/brenol /usr/share/games/brenol "$version" "$work"
+BRENOL_XVFB_SCREEN=640x480x24 "$here/../e2e/run-under-xvfb.sh" "$here/files-where-started.sh" \
+    /usr/games/brenol /usr/libexec/brenol/brenol /usr/share/games/brenol "$work" \
+    /usr/games/brenol /usr/libexec/brenol /usr/share/games/brenol
 # What autopkgtest runs on the package, as it would: from the source tree, on the package as
 # installed.
 (cd "$here/../.." && debian/tests/smoke) >"$work/smoke.log" 2>&1 ||

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a staging tree (DESTDIR, prefix /usr, so neither the configured
 # prefix nor the build folder is where the game ends up), checks the installed files,
-# then plays the installed launcher from / under Xvfb.
+# then plays the installed launcher from / under Xvfb, and as a player from a folder of
+# their own, where the files its command line names are written and read.
 #
 # Usage: check-install.sh BUILD_DIR WORK_DIR RUN_UNDER_XVFB VERSION [deb PACKAGE]
 # With "deb", the staging tree is the Debian package's files instead (dpkg-deb -x): a
@@ -77,3 +78,5 @@ fi
 
 BRENOL_XVFB_SCREEN=640x480x24 "$run_under_xvfb" "$here/play-installed.sh" "$root/$bindir/brenol" \
     "$root/$datadir/brenol" "$version" "$work"
+BRENOL_XVFB_SCREEN=640x480x24 "$run_under_xvfb" "$here/files-where-started.sh" "$root/$bindir/brenol" \
+    "$root/libexec/brenol/brenol" "$root/$datadir/brenol" "$work" "$root"
