@@ -1,5 +1,6 @@
 #include "program/GameFolder.h"
 
+#include "platform/FileNames.h"
 #include "program/Console.h"
 
 #include <cerrno>
@@ -16,9 +17,11 @@ struct TGameFolder::TPlace {
 
 namespace {
 
+// The folder as a person can read it: it comes from the environment, and may be anything.
 bool Refuse(const std::string& folder) {
-    ReportStartError("cannot enter the data folder " + folder +
-                     " (BRENOL_DATA_DIR): " + std::strerror(errno));
+    const int error = errno;
+    ReportStartError("cannot enter the data folder " + PrintablePath(folder) +
+                     " (BRENOL_DATA_DIR): " + std::strerror(error));
     return false;
 }
 
