@@ -1,7 +1,7 @@
 # The game for 64-bit Windows, cross-built with mingw-w64 (tools/windows): one static
 # brenol.exe that needs only Windows' own DLLs, a window program that opens no console, with
-# its icon and version as a resource and its pictures and sounds beside it. SDL comes from
-# tools/windows-sdl's prefix, through its pkg-config files.
+# its icon, version and manifest as resources and its pictures and sounds beside it. SDL
+# comes from tools/windows-sdl's prefix, through its pkg-config files.
 #
 # The pictures, sounds and icons are a native build's: tools/assets is not code for Windows.
 set(BRENOL_WINDOWS_DATA "${CMAKE_SOURCE_DIR}/build" CACHE PATH
@@ -29,11 +29,13 @@ add_custom_command(
   COMMAND "${BRENOL_ICOTOOL}" -c -o "${BRENOL_ICON}" ${brenol_icon_pngs}
   DEPENDS ${brenol_icon_pngs}
   COMMENT "Making the exe's icon")
+set(BRENOL_MANIFEST "${CMAKE_BINARY_DIR}/brenol.manifest")
+configure_file("${CMAKE_SOURCE_DIR}/data/windows/brenol.manifest.in" "${BRENOL_MANIFEST}" @ONLY)
 configure_file("${CMAKE_SOURCE_DIR}/data/windows/brenol.rc.in" "${CMAKE_BINARY_DIR}/brenol.rc"
                @ONLY)
 target_sources(brenol PRIVATE "${CMAKE_BINARY_DIR}/brenol.rc")
 set_source_files_properties("${CMAKE_BINARY_DIR}/brenol.rc" PROPERTIES OBJECT_DEPENDS
-                            "${BRENOL_ICON}")
+                            "${BRENOL_ICON};${BRENOL_MANIFEST}")
 
 # Static: the C++ and thread runtimes go into the exe, so it runs where it is unpacked. No
 # link time in the PE header, so one commit makes the same exe every time.

@@ -89,13 +89,16 @@ std::string NativePath(std::string_view gameName) {
 
 std::string FileErrorMessage(std::string_view what, std::string_view gameName,
                              std::string_view reason) {
+    // Spelt with this system's separator, as its file manager shows the folder.
+    std::filesystem::path name = Utf8Path(NativePath(gameName));
+    name.make_preferred();
     std::error_code ec;
-    std::filesystem::path folder = std::filesystem::absolute(NativePath(gameName), ec);
-    std::string looked =
-        ec ? std::string("the current directory") : PrintablePath(Utf8Text(folder.parent_path()));
+    std::filesystem::path folder = std::filesystem::absolute(name, ec);
+    std::string looked = ec ? std::string("the current directory")
+                            : PrintablePath(Utf8Text(folder.parent_path().make_preferred()));
     std::string message(what);
     message += " \"";
-    message += PrintablePath(NativePath(gameName));
+    message += PrintablePath(Utf8Text(name));
     message += "\" (looked in ";
     message += looked;
     message += ")";

@@ -24,7 +24,7 @@ std::string PrintableLine(std::string_view text, std::size_t longest = LineWorth
 // The message of every error about a data file the game asked for:
 //   Cannot open file "Images/Ozadje.bmp" (looked in /abs/dir/Images): reason
 //   DataFileHint
-// with the name spelt as on this system.
+// with the name and the folder spelt as on this system ("Images\Ozadje.bmp" on Windows).
 std::string FileErrorMessage(std::string_view what, std::string_view gameName,
                              std::string_view reason);
 

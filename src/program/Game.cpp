@@ -6,6 +6,7 @@
 #include "platform/DriverTap.h"
 #include "platform/Errors.h"
 #include "platform/FileNames.h"
+#include "platform/ForwardingDriver.h"
 #include "program/Console.h"
 #include "program/GameFolder.h"
 #include "program/GameLoop.h"
@@ -18,9 +19,32 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <optional>
 
 namespace {
+
+// Every error the application shows leaves the game at its way out (space or Escape closes
+// it), which the box then says. In front of the journal, whose trace keeps the game's own
+// words, as the simulator's does.
+class TWayOutNote : public TForwardingDriver {
+public:
+    TWayOutNote(TDriver& inner, std::string_view note) : TForwardingDriver(inner), Note(note) {}
+
+    void ShowError(const std::string& message) override {
+        std::string text;
+        try {
+            text = message + "\n" + Note;
+        } catch (const std::bad_alloc&) {
+            Inner.ShowError(message);
+            return;
+        }
+        Inner.ShowError(text);
+    }
+
+private:
+    const std::string Note;
+};
 
 // Null when there is no display to play on; the reason is on standard error.
 std::unique_ptr<TSdlDriver> StartDriver(const TGameOptions& options) {
@@ -122,7 +146,11 @@ int TGame::Start(const TGameOptions& options) {
             played = TimedTap.get();
         }
     }
-    Application = std::make_unique<TApplication>(Journal.InFront(*played));
+    TDriver& journaled = Journal.InFront(*played);
+    if (const std::string_view note = WayOutAfterError(); !note.empty()) {
+        WayOut = std::make_unique<TWayOutNote>(journaled, note);
+    }
+    Application = std::make_unique<TApplication>(WayOut ? *WayOut : journaled);
     ::Application = Application.get();
     Application->Initialize();
     Application->CreateForm(Form1);

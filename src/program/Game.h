@@ -13,6 +13,7 @@
 
 class TApplication;
 class TDriverTap;
+class TForwardingDriver;
 class TReplay;
 class TSdlDriver;
 class TTimedemo;
@@ -44,5 +45,7 @@ private:
     std::unique_ptr<TTimedemo> Timedemo;
     TGameJournal Journal;
     std::unique_ptr<TOutsideStops> Stops;
+    // What the application's error boxes say after the message.
+    std::unique_ptr<TForwardingDriver> WayOut;
     std::unique_ptr<TApplication> Application;
 };

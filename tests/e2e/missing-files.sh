@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A missing or cut-short picture or sound stops the real game at start-up with an error
-# that names the file (with / as on Linux) and says how to mend it; the program keeps
-# running (no crash), the error box fits the 640-pixel screen, and once it is dismissed,
-# space closes the game with exit code 0. Each case runs in its
+# that names the file (with / as on Linux) and the folder looked in, in one unbroken line on
+# standard error, says how to mend it and that space or Escape closes the game; the program
+# keeps running (no crash), the error box fits the 640-pixel screen, and once it is
+# dismissed, space closes the game with exit code 0. Each case runs in its
 # own copy of the game folder. Usage: missing-files.sh BUILD_DIR (./brenol, Images/,
 # Sounds/).
 set -euo pipefail
@@ -44,6 +45,10 @@ for entry in "${cases[@]}"; do
     poll 20 reported || fail "$name: no error line naming it within 20 s"
     grep -F "brenol: " "$game_log"
     grep -qF "brenol: Reinstalling the game" "$game_log" || fail "$name: no word on mending it"
+    grep -qF "\"$shown\" (looked in $(dirname "$file")):" "$game_log" ||
+        fail "$name: the name, the folder and the reason are not on one line"
+    grep -qxF "brenol: Once this box is closed, Space or Escape closes the game." "$game_log" ||
+        fail "$name: no word on how the window closes"
     game_running || fail "$name: the game ended after its error"
     # The box may not come up (no window yet, or SDL cannot show one): then there is
     # nothing to dismiss.

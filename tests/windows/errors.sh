@@ -3,7 +3,8 @@
 # terminal it was started from, and so does a wrong option (exit code 2); a file named on
 # the command line that cannot be written stops the start with exit code 1, its reason on
 # standard error and in a message box; a missing picture's message names the file and the
-# folder looked in, and the game does not end at it. (Under Wine a second message box in one
+# folder looked in as Windows spells them, each sentence on one line (the box breaks its own
+# lines), says that space or Escape closes the game, and the game does not end at it. (Under Wine a second message box in one
 # session does not always show, so the missing picture's is left alone.)
 # Usage: errors.sh WINDOWS_BUILD NATIVE_BUILD
 set -euo pipefail
@@ -64,10 +65,11 @@ mkdir "$copy"
 cp -r "$build/brenol.exe" "$build/Images" "$build/Sounds" "$copy/"
 rm "$copy/Images/Muha1.bmp"
 start_game "$work" -- "$copy/brenol.exe"
-poll 20 grep -q '"Images/Muha1.bmp"' "$game_log" || fail "no message naming Images/Muha1.bmp"
-grep -qF "$(windows_path "$copy/Images"))" "$game_log" ||
-    fail "the message does not name the folder looked in"
+poll 20 grep -qF '"Images\Muha1.bmp"' "$game_log" || fail "no message naming Images\Muha1.bmp"
+grep -qF "\"Images\\Muha1.bmp\" (looked in $(windows_path "$copy/Images")): No such file or directory" \
+    "$game_log" || fail "the message does not name the folder looked in, all on one line"
 grep -q "Reinstalling the game" "$game_log" || fail "no word on mending it"
+grep -q "Space or Escape closes the game" "$game_log" || fail "no word on the way out"
 sleep 1
 game_running || fail "the game ended at its error"
 echo "ok: the missing picture named, and the game still running"

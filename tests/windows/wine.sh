@@ -3,7 +3,7 @@
 # Shared pieces of the Windows tests; sourced, not run, after tests/e2e/lib.sh. A script
 # calls wine_begin NAME "$0" "$@" first: with WINDOWS_BUILD (brenol.exe, Images/, Sounds/,
 # dist/) and NATIVE_BUILD (brenol-sim, Images/, Sounds/), it moves under a private 640x480
-# X server, starts a window manager there (without one Wine takes seconds to let a window
+# X server (or BRENOL_XVFB_SCREEN's size), starts a window manager there (without one Wine takes seconds to let a window
 # go) and makes a Wine prefix of its own in the scratch folder, gone when the script ends.
 # bench/wine-cpu.sh stops its prefix's server with wine_stop_server too.
 
@@ -22,7 +22,7 @@ wine_begin() {
     fi
     shift 2
     if [ -z "${DISPLAY:-}" ] || [ "${BRENOL_E2E_INNER:-}" != 1 ]; then
-        exec env BRENOL_E2E_INNER=1 BRENOL_XVFB_SCREEN=640x480x24 \
+        exec env BRENOL_E2E_INNER=1 BRENOL_XVFB_SCREEN="${BRENOL_XVFB_SCREEN:-640x480x24}" \
             "$here/../e2e/run-under-xvfb.sh" "$script" "$@"
     fi
     # shellcheck disable=SC2034 # the scripts read it

@@ -1,6 +1,7 @@
 #include "drivers/sdl/SdlDriver.h"
 
 #include "codec/SdlMemory.h"
+#include "drivers/sdl/SdlDisplayScale.h"
 #include "drivers/sdl/SdlGl.h"
 #include "drivers/sdl/SdlGlProbe.h"
 #include "drivers/sdl/SdlKeys.h"
@@ -80,6 +81,7 @@ TSdlDriver::TSdlSession::TSdlSession() {
     if (!asked && ReachesDisplayServer() && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
         throw EPlatformError(NoDisplay);
     }
+    TellSdlDisplayScale();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         const bool memory = SdlRanOutOfMemory();
         const std::string error = SDL_GetError();

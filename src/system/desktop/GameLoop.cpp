@@ -10,6 +10,10 @@ bool CanvasIsWindow() {
     return false;
 }
 
+std::string_view WayOutAfterError() {
+    return "Once this box is closed, Space or Escape closes the game.";
+}
+
 int RunGame(std::unique_ptr<TGame> game) {
     game->App().ShowMainForm();
     while (game->Step()) {

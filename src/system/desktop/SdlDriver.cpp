@@ -2,10 +2,10 @@
 // sleeps of the thread to their edges, and a message box.
 
 #include "drivers/sdl/SdlDriver.h"
+#include "drivers/sdl/SdlMessageBox.h"
 #include "drivers/sdl/SdlPendingEvent.h"
 #include "drivers/sdl/SdlSystem.h"
 #include "drivers/sdl/SdlWait.h"
-#include "platform/MessageText.h"
 
 #include <SDL.h>
 
@@ -160,11 +160,11 @@ void TSdlDriver::YieldIdle(std::optional<std::uint32_t> idleUntil) {
 }
 
 void TSdlDriver::ShowError(const std::string& message) {
-    // The box and the terminal say the same, line for line.
-    const std::string text = WrapText(message);
-    PrintError(text);
+    // A terminal breaks its own lines.
+    PrintError(message);
     if (SDL_Window* window = SdlDisplay.WindowForMessage()) {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Brenol", text.c_str(), window);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Brenol", MessageBoxText(message).c_str(),
+                                 window);
     }
 }
 

@@ -36,6 +36,10 @@ bool CanvasIsWindow() {
     return true;
 }
 
+std::string_view WayOutAfterError() {
+    return {};
+}
+
 int RunGame(std::unique_ptr<TGame> game) {
     // The browser holds the game from here on; it lives as long as the page.
     TGame* const playing = game.release();

@@ -1,0 +1,3 @@
+#include "drivers/sdl/SdlDisplayScale.h"
+
+void TellSdlDisplayScale() {}
