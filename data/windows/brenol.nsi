@@ -1,7 +1,10 @@
 ; The Windows installer, made by tools/windows with Debian's NSIS:
-;   makensis -DVERSION=1.0.0 -DSTAGE=folder -DICON=brenol.ico -DOUTFILE=setup.exe brenol.nsi
+;   makensis -DVERSION=1.0.0 -DSTAGE=folder -DICON=brenol.ico -DSIZE_KB=5000 \
+;            -DPICTURES=build/installer -DOUTFILE=setup.exe brenol.nsi
 ; STAGE holds what the zip holds, and files.nsh beside it the lines that install and remove
-; exactly those files.
+; exactly those files; SIZE_KB is their size. PICTURES holds the installer's own pictures,
+; drawn by tools/assets.
+; Silent (/S), it takes the defaults; /NODESKTOPSHORTCUT then declines the desktop's.
 ; For every user of the machine (Program Files, the common Start menu and desktop), with an
 ; uninstaller that Windows lists and that takes away what was put there and nothing else.
 
@@ -16,6 +19,8 @@ RequestExecutionLevel admin
 ManifestDPIAware true
 
 !define APP "Brenol"
+; The project's home, as its metainfo and Debian's control name it.
+!define HOME_PAGE "https://github.com/brenol/brenol"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APP}"
 
 Name "${APP} ${VERSION}"
@@ -26,16 +31,24 @@ BrandingText "${APP} ${VERSION}"
 
 !include "MUI2.nsh"
 !include "x64.nsh"
+!include "FileFunc.nsh"
+!include "Sections.nsh"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${PICTURES}\Side.bmp"
+!define MUI_HEADERIMAGE
+!define MUI_HEADERIMAGE_RIGHT
+!define MUI_HEADERIMAGE_BITMAP "${PICTURES}\Header.bmp"
+!define MUI_COMPONENTSPAGE_NODESC
 !define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_TEXT "Run ${APP}"
 !define MUI_FINISHPAGE_RUN_FUNCTION RunGame
 
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${STAGE}\LICENSE.txt"
+!insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -62,6 +75,7 @@ Function .onInit
     MessageBox MB_ICONSTOP "${APP} needs 64-bit Windows."
     Abort
   ${EndIf}
+  Call DeclineShortcutIfAsked
 FunctionEnd
 
 ; Through Explorer, so that the game runs as the player rather than as the administrator the
@@ -76,24 +90,46 @@ Function un.onInit
 FunctionEnd
 
 Section "${APP}"
+  SectionIn RO
   SetOutPath "$INSTDIR"
   !insertmacro InstallFiles
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   CreateShortCut "$SMPROGRAMS\${APP}.lnk" "$INSTDIR\brenol.exe" "" "$INSTDIR\brenol.exe" 0
-  CreateShortCut "$DESKTOP\${APP}.lnk" "$INSTDIR\brenol.exe" "" "$INSTDIR\brenol.exe" 0
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${APP}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "The Brenol developers"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "URLInfoAbout" "${HOME_PAGE}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "HelpLink" "${HOME_PAGE}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\brenol.exe,0"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" ${SIZE_KB}
+  ; The game's files and the uninstaller just written, in KiB.
+  ${GetSize} "$INSTDIR" "/M=uninstall.exe /S=0B /G=0" $0 $1 $2
+  IntOp $0 $0 + 1023
+  IntOp $0 $0 / 1024
+  IntOp $0 $0 + ${SIZE_KB}
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
+
+Section "Desktop shortcut" DesktopShortcut
+  CreateShortCut "$DESKTOP\${APP}.lnk" "$INSTDIR\brenol.exe" "" "$INSTDIR\brenol.exe" 0
+SectionEnd
+
+; /NODESKTOPSHORTCUT on the command line: the desktop's shortcut unticked. After the
+; sections, whose names it uses.
+Function DeclineShortcutIfAsked
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/NODESKTOPSHORTCUT" $1
+  ${IfNot} ${Errors}
+    !insertmacro UnselectSection ${DesktopShortcut}
+  ${EndIf}
+FunctionEnd
 
 Section "Uninstall"
   Delete "$SMPROGRAMS\${APP}.lnk"

@@ -1,11 +1,13 @@
 // brenol-assets OUTDIR: draws every picture and synthesises every sound of the game into
-// OUTDIR/Images and OUTDIR/Sounds. brenol-assets --preview OUT.bmp writes a mock screen of
+// OUTDIR/Images and OUTDIR/Sounds, its icons into OUTDIR/icons and the Windows installer's
+// pictures into OUTDIR/installer. brenol-assets --preview OUT.bmp writes a mock screen of
 // play and one of a level's intro (OUT-intro.bmp) for judging them together.
 
 #include "Bird.h"
 #include "BmpWriter.h"
 #include "Hud.h"
 #include "Icon.h"
+#include "Installer.h"
 #include "Palette.h"
 #include "Preview.h"
 #include "Scenery.h"
@@ -54,6 +56,11 @@ void WriteAssets(const std::filesystem::path& out) {
     sound("Opozorilo.snd", WarningSound());
 
     WriteIcons(out / "icons", DrawIcon(palette), palette);
+
+    const std::filesystem::path installer = out / "installer";
+    std::filesystem::create_directories(installer);
+    WriteBitmap((installer / "Side.bmp").string(), DrawInstallerSide(palette), palette);
+    WriteBitmap((installer / "Header.bmp").string(), DrawInstallerHeader(palette), palette);
 }
 
 void WritePreviews(const std::string& path) {
