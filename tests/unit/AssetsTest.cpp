@@ -155,27 +155,63 @@ TEST(Assets, IndexZeroIsTransparencyOnly) {
     }
 }
 
-// An icon at every size, the web app's too, and nothing in the file that changes from build
-// to build.
+// A PNG of size x size pixels with nothing in it that changes from build to build.
+void ExpectIconPng(const std::vector<std::uint8_t>& b, int size, const std::string& name) {
+    ASSERT_GT(b.size(), 33u) << name;
+    EXPECT_EQ(std::string(b.begin() + 1, b.begin() + 4), "PNG") << name;
+    const auto big32 = [&b](std::size_t at) {
+        return std::uint32_t{b.at(at)} << 24 | std::uint32_t{b.at(at + 1)} << 16 |
+               std::uint32_t{b.at(at + 2)} << 8 | b.at(at + 3);
+    };
+    EXPECT_EQ(big32(16), static_cast<std::uint32_t>(size)) << name;
+    EXPECT_EQ(big32(20), static_cast<std::uint32_t>(size)) << name;
+    std::size_t at = 8;
+    for (; at + 8 <= b.size(); at += 12 + big32(at)) {
+        const std::string type(b.begin() + static_cast<std::ptrdiff_t>(at) + 4,
+                               b.begin() + static_cast<std::ptrdiff_t>(at) + 8);
+        EXPECT_TRUE(type == "IHDR" || type == "IDAT" || type == "IEND") << name << ": " << type;
+    }
+    EXPECT_EQ(at, b.size()) << name << ": the chunks do not end with the file";
+}
+
+// An icon at every size, the web app's too: its maskable one and the favicon.
 TEST(Assets, IconsArePngsOfTheirSizeWithOnlyImageChunks) {
+    const std::string icons = std::string(BRENOL_DATA_DIR) + "/icons/";
     for (const int size : {16, 32, 48, 64, 128, 192, 256, 512}) {
         const std::string name = std::to_string(size) + "x" + std::to_string(size);
-        const std::vector<std::uint8_t> b =
-            ReadAll(std::string(BRENOL_DATA_DIR) + "/icons/" + name + "/brenol.png");
-        ASSERT_GT(b.size(), 33u) << name;
-        EXPECT_EQ(std::string(b.begin() + 1, b.begin() + 4), "PNG") << name;
-        const auto big32 = [&b](std::size_t at) {
-            return std::uint32_t{b.at(at)} << 24 | std::uint32_t{b.at(at + 1)} << 16 |
-                   std::uint32_t{b.at(at + 2)} << 8 | b.at(at + 3);
-        };
-        EXPECT_EQ(big32(16), static_cast<std::uint32_t>(size)) << name;
-        EXPECT_EQ(big32(20), static_cast<std::uint32_t>(size)) << name;
-        for (std::size_t at = 8; at + 8 <= b.size(); at += 12 + big32(at)) {
-            const std::string type(b.begin() + static_cast<std::ptrdiff_t>(at) + 4,
-                                   b.begin() + static_cast<std::ptrdiff_t>(at) + 8);
-            EXPECT_TRUE(type == "IHDR" || type == "IDAT" || type == "IEND") << name << ": " << type;
-        }
+        ExpectIconPng(ReadAll(icons + name + "/brenol.png"), size, name);
     }
+    ExpectIconPng(ReadAll(icons + "brenol-maskable.png"), 480, "brenol-maskable.png");
+}
+
+// The favicon: a directory of PNG images, each where the directory says and as big as the
+// icon of its size.
+TEST(Assets, FaviconHoldsTheSmallIconsAsPngs) {
+    const std::string icons = std::string(BRENOL_DATA_DIR) + "/icons/";
+    const std::vector<std::uint8_t> b = ReadAll(icons + "brenol.ico");
+    ASSERT_GE(b.size(), 6u);
+    EXPECT_EQ(U16(b, 0), 0u);
+    EXPECT_EQ(U16(b, 2), 1u) << "not an icon";
+    const std::vector<int> sizes = {16, 32, 48};
+    ASSERT_EQ(U16(b, 4), sizes.size());
+    std::size_t end = 6 + 16 * sizes.size();
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        const std::size_t entry = 6 + 16 * i;
+        const std::string name = "brenol.ico image " + std::to_string(sizes[i]);
+        EXPECT_EQ(b.at(entry), sizes[i]) << name;
+        EXPECT_EQ(b.at(entry + 1), sizes[i]) << name;
+        EXPECT_EQ(U16(b, entry + 6), 32u) << name;
+        const std::uint32_t length = U32(b, entry + 8);
+        const std::uint32_t offset = U32(b, entry + 12);
+        EXPECT_EQ(offset, end) << name << ": not right after the one before";
+        ASSERT_LE(std::size_t{offset} + length, b.size()) << name;
+        const std::vector<std::uint8_t> png(b.begin() + offset, b.begin() + offset + length);
+        ExpectIconPng(png, sizes[i], name);
+        const std::string square = std::to_string(sizes[i]) + "x" + std::to_string(sizes[i]);
+        EXPECT_EQ(png, ReadAll(icons + square + "/brenol.png")) << name;
+        end = std::size_t{offset} + length;
+    }
+    EXPECT_EQ(end, b.size()) << "bytes after the last image";
 }
 
 TEST(Assets, BirdFramesShareTheirSizeDropPointAndFeet) {

@@ -55,7 +55,7 @@ void WriteAssets(const std::filesystem::path& out) {
     sound("Tocka.snd", PointSound());
     sound("Opozorilo.snd", WarningSound());
 
-    WriteIcons(out / "icons", DrawIcon(palette), palette);
+    WriteIcons(out / "icons", DrawIcon(palette), DrawMaskableIcon(palette), palette);
 
     const std::filesystem::path installer = out / "installer";
     std::filesystem::create_directories(installer);
