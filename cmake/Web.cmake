@@ -4,10 +4,10 @@
 # The pictures and sounds are a native build's: the web build cannot run tools/assets.
 set(BRENOL_WEB_DATA "${CMAKE_SOURCE_DIR}/build" CACHE PATH
     "A native build folder whose Images/ and Sounds/ go into brenol.data, and icons/ beside")
-foreach(folder Images Sounds icons/512x512)
-  if(NOT IS_DIRECTORY "${BRENOL_WEB_DATA}/${folder}")
+foreach(folder Images Sounds icons/512x512 icons/brenol.ico icons/brenol-maskable.png)
+  if(NOT EXISTS "${BRENOL_WEB_DATA}/${folder}")
     message(FATAL_ERROR
-      "BRENOL_WEB_DATA (${BRENOL_WEB_DATA}) has no ${folder}/ folder. Point it at a native "
+      "BRENOL_WEB_DATA (${BRENOL_WEB_DATA}) has no ${folder}. Point it at a native "
       "build that has made the game's data, e.g. `cmake --preset release && cmake --build "
       "--preset release --target brenol-data` for build/.")
   endif()
@@ -49,16 +49,20 @@ foreach(file IN LISTS brenol_web_page)
 endforeach()
 list(APPEND brenol_site_files
   "${BRENOL_SITE_DIR}/brenol.js" "${BRENOL_SITE_DIR}/brenol.wasm" "${BRENOL_SITE_DIR}/brenol.data")
-# The favicon and the web app's icons, the desktop's own, drawn with the pictures.
+# The favicon and the web app's icons, the desktop's own, drawn with the pictures: each
+# icons/ file and the site's name for it.
+set(brenol_web_icon_names
+  32x32/brenol.png icon-32.png 192x192/brenol.png icon-192.png 512x512/brenol.png icon-512.png
+  brenol.ico favicon.ico brenol-maskable.png icon-maskable.png)
 set(brenol_web_icons "")
 set(brenol_copy_icons "")
-foreach(size 32 192 512)
-  set(icon "${BRENOL_WEB_DATA}/icons/${size}x${size}/brenol.png")
+while(brenol_web_icon_names)
+  list(POP_FRONT brenol_web_icon_names from to)
+  set(icon "${BRENOL_WEB_DATA}/icons/${from}")
   list(APPEND brenol_web_icons "${icon}")
-  list(APPEND brenol_site_files "${BRENOL_SITE_DIR}/icon-${size}.png")
-  list(APPEND brenol_copy_icons COMMAND ${CMAKE_COMMAND} -E copy "${icon}"
-       "${BRENOL_SITE_DIR}/icon-${size}.png")
-endforeach()
+  list(APPEND brenol_site_files "${BRENOL_SITE_DIR}/${to}")
+  list(APPEND brenol_copy_icons COMMAND ${CMAKE_COMMAND} -E copy "${icon}" "${BRENOL_SITE_DIR}/${to}")
+endwhile()
 add_custom_command(
   OUTPUT ${brenol_site_files}
   # Made afresh, so that a file gone from web/ is gone from the site too.

@@ -69,14 +69,6 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Cache-Control", "no-store")
         super().end_headers()
 
-    def do_GET(self):
-        # Browsers ask for an icon on their own; a missing one is no fault of the page.
-        if self.path == "/favicon.ico" and not os.path.exists(self.translate_path(self.path)):
-            self.send_response(204)
-            self.end_headers()
-            return
-        super().do_GET()
-
     def log_request(self, code="-", size="-"):
         self.server.requests.append((self.command, self.path, int(code) if str(code).isdigit() else code))
 

@@ -9,6 +9,7 @@ same screens from them, so the browser's picture must match its picture pixel fo
 Exits with 77 (skipped) when the site has not been built.
 """
 
+import json
 import os
 import shutil
 import struct
@@ -497,6 +498,71 @@ class Layout(PageTest):
                     self.fail("the scaled title's first pixels are not at the canvas's place, a device pixel either way")
                 self.fail(f"{len(errors)} screen pixels of the scaled title are not their game pixel's; first {errors[0]}")
             time.sleep(0.2)
+
+
+class SiteFiles(PageTest):
+    """What browsers fetch besides the game: the favicon, the manifest and its icons."""
+
+    def test_a_play_fetches_nothing_missing(self):
+        responses = []
+        self.page.on("Network.responseReceived", lambda p: responses.append((p["response"]["url"], p["response"]["status"])))
+        self.page.send("Network.enable")
+        try:
+            served_before = len(self.site.requests)
+            self.open()
+            self.start_play()
+            self.page.key_down("ArrowLeft")
+            time.sleep(1.5)
+            self.page.key_up("ArrowLeft")
+            time.sleep(1.5)
+            self.page.tap("Escape")
+            self.page.wait_for("!document.getElementById('ended').hidden", timeout=5)
+            # What a browser asks for though this headless one need not: the favicon at the
+            # site's root and every icon the manifest names.
+            fetched = self.page.evaluate(
+                """Promise.all(['favicon.ico', 'brenol.webmanifest'].map(name => fetch(name)))
+                   .then(async ([favicon, manifest]) => {
+                       const names = (await manifest.json()).icons.map(icon => icon.src);
+                       await Promise.all(names.map(name => fetch(name)));
+                       return [favicon.status, new Uint8Array(await favicon.arrayBuffer()).slice(0, 4)];
+                   }).then(([status, head]) => [status, Array.from(head)])""",
+                await_promise=True,
+            )
+        finally:
+            self.page.send("Network.disable")
+        self.assertEqual(fetched, [200, [0, 0, 1, 0]], "favicon.ico is not an icon file")
+        self.assertTrue(any(url.endswith("/favicon.ico") for url, _ in responses), responses)
+        # The server's own log has what the service worker and the browser fetched as well.
+        served = [(path, status) for _, path, status in self.site.requests[served_before:]]
+        failed = [(url, status) for url, status in responses + served if not isinstance(status, int) or status >= 400]
+        self.assertEqual(failed, [], "requests that failed")
+        self.assert_no_script_errors()
+
+    def test_manifest_has_an_id_and_a_maskable_icon(self):
+        with open(os.path.join(SITE, "brenol.webmanifest")) as f:
+            manifest = json.load(f)
+        self.assertIsInstance(manifest.get("id"), str)
+        self.assertTrue(manifest["id"], "an empty id")
+        maskable = [icon for icon in manifest["icons"] if "maskable" in icon.get("purpose", "").split()]
+        self.assertEqual(len(maskable), 1, manifest["icons"])
+        with open(os.path.join(SITE, maskable[0]["src"]), "rb") as f:
+            picture = cdp.decode_png(f.read())
+        with open(os.path.join(SITE, "icon-512.png"), "rb") as f:
+            icon = cdp.decode_png(f.read())
+        size = picture.width
+        self.assertEqual(picture.height, size, "the maskable icon is not square")
+        self.assertEqual(maskable[0]["sizes"], f"{size}x{size}")
+        self.assertEqual(picture.channels, 4)
+        self.assertTrue(all(picture.data[3::4]), "the maskable icon has holes in its background")
+        # The middle 80%, the part every mask keeps, is the icon itself: one sample a pixel
+        # of the 64x64 icon, but for its edge, where the icon outlines the tail it cuts off.
+        wrong = []
+        for y in range(1, 63):
+            for x in range(1, 63):
+                at = lambda i: int(size * 0.1 + (i + 0.5) * size * 0.8 / 64)  # noqa: E731
+                if picture.pixel(at(x), at(y)) != icon.pixel(8 * x + 4, 8 * y + 4):
+                    wrong.append((x, y))
+        self.assertEqual(wrong[:5], [], f"{len(wrong)} of the icon's pixels differ in the maskable icon's middle")
 
 
 def main():
