@@ -547,10 +547,11 @@ class Page:
 
     # --- keys ---
 
-    def key_down(self, name):
+    def key_down(self, name, repeat=False):
+        """repeat: as a held key's repeats come."""
         key = KEYS[name]
         self._modifiers |= key.modifier
-        self._key_event("keyDown" if key.text else "rawKeyDown", key)
+        self._key_event("keyDown" if key.text else "rawKeyDown", key, repeat)
 
     def key_up(self, name):
         key = KEYS[name]
@@ -564,7 +565,7 @@ class Page:
             time.sleep(hold)
         self.key_up(name)
 
-    def _key_event(self, kind, key):
+    def _key_event(self, kind, key, repeat=False):
         params = {
             "type": kind,
             "code": key.code,
@@ -573,6 +574,7 @@ class Page:
             "nativeVirtualKeyCode": key.vk,
             "location": key.location,
             "modifiers": self._modifiers,
+            "autoRepeat": repeat,
         }
         if kind == "keyDown" and key.text:
             params["text"] = params["unmodifiedText"] = key.text

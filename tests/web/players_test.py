@@ -19,7 +19,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 import page_test  # noqa: E402
 from page_test import HUD_ROWS, PageTest, centroid_x, rows  # noqa: E402
-from phases import in_phase  # noqa: E402
+from phases import NAME, NOW, in_phase  # noqa: E402
 
 # A record of the keyboard events the page's window receives, SDL's listener among them.
 RECORD_KEYS = """
@@ -189,15 +189,26 @@ class Desktop(PageTest):
         self.page.wait_for("!document.getElementById('ended').hidden", timeout=5)
         self.assertEqual(self.page.evaluate(f"{keys}.trim()"), "", "keys named on the end page")
 
-    def test_escape_in_full_screen_ends_the_game_and_the_full_screen(self):
+    def test_escape_in_full_screen_leaves_it_and_the_game_plays_on(self):
         self.open()
         self.start_play()
+        keys = "document.getElementById('keys').textContent"
         self.page.evaluate("document.getElementById('fullscreen').click()")
         self.page.wait_for("!!document.fullscreenElement", timeout=5)
-        # The page takes Escape from the browser once full screen has come: a moment later.
+        self.page.wait_for(f"{keys} === 'Arrows fly · Ctrl catches · Escape leaves full screen'", timeout=5)
+        # Held, as a player may: its repeats after full screen has gone end nothing either.
+        self.page.key_down("Escape")
+        self.page.wait_for("!document.fullscreenElement", timeout=5)
+        self.page.key_down("Escape", repeat=True)
+        self.page.key_up("Escape")
+        # Long enough for the game to have ended, had it seen the key.
         time.sleep(0.5)
+        self.assertEqual(self.page.evaluate(NOW), NAME["Play"])
+        self.assertTrue(self.page.evaluate("document.getElementById('ended').hidden"), "the game ended")
+        self.page.wait_for(f"{keys} === 'Arrows fly · Ctrl catches · Escape ends · Alt+Enter full screen'", timeout=5)
+        # In the window Escape ends the game again.
         self.page.tap("Escape")
-        self.page.wait_for("!document.getElementById('ended').hidden && !document.fullscreenElement", timeout=5)
+        self.page.wait_for("!document.getElementById('ended').hidden", timeout=5)
 
     def test_the_page_is_an_app_a_browser_installs(self):
         self.open()
@@ -274,8 +285,16 @@ class Pad(PageTest):
         self.page.tap("ArrowLeft")
         self.page.wait_for("document.getElementById('sound-hint').hidden", timeout=5)
 
+        # The pad's own buttons named once it is played, the keys' once a key is.
+        keys = "document.getElementById('keys').textContent"
+        self.press(0)
+        self.page.wait_for(f"{keys} === 'Start starts the level · Alt+Enter full screen'", timeout=5)
         self.start_play()
-        self.page.tap("Escape")
+        self.page.wait_for(f"{keys}.startsWith('Arrows fly')", timeout=5)
+        self.press(0)
+        self.page.wait_for(f"{keys} === 'Stick or D-pad flies · A or B catches · Back ends · Alt+Enter full screen'",
+                           timeout=5)
+        self.press(8)  # Back
         self.page.wait_for("!document.getElementById('ended').hidden", timeout=5)
         self.page.evaluate("window.beforeReload = true")
         self.press(9)  # Start
