@@ -154,6 +154,37 @@ class Touch(PageTest):
             ],
         )
 
+    def test_every_control_is_thumb_sized_and_clear_of_the_hud(self):
+        # Upright and on its side; the start button shows on a level's title.
+        for width, height, angle in ((self.WIDTH, self.HEIGHT, 0), (self.HEIGHT, self.WIDTH, 90)):
+            with self.subTest(size=(width, height)):
+                self.page.send(
+                    "Emulation.setDeviceMetricsOverride",
+                    {"width": width, "height": height, "deviceScaleFactor": 3, "mobile": True,
+                     "screenOrientation": {"type": "landscapePrimary" if angle else "portraitPrimary",
+                                           "angle": angle}},
+                )
+                self.open()
+                self.page.wait_for(in_phase("Waiting"))
+                self.page.wait_for("!document.getElementById('start').hidden", timeout=5)
+                boxes = self.page.evaluate(
+                    """[...document.querySelectorAll('button, [role=button]')]
+                        .filter(e => e.getClientRects().length > 0).map(e => {
+                            const r = e.getBoundingClientRect();
+                            return [e.getAttribute('aria-label'), r.left, r.top, r.right, r.bottom];
+                        })"""
+                )
+                self.assertEqual(
+                    sorted(b[0] for b in boxes),
+                    ["Catch", "Down", "Full screen", "Left", "Mute", "Right", "Start", "Up"],
+                )
+                x, y, w, h = self.page.evaluate(page_test.CANVAS_RECT)
+                hud = (x, y, x + w, y + h * HUD_ROWS / 480)
+                for label, left, top, right, bottom in boxes:
+                    self.assertGreaterEqual(min(right - left, bottom - top), 44, label)
+                    over = left < hud[2] and right > hud[0] and top < hud[3] and bottom > hud[1]
+                    self.assertFalse(over, f"{label} over the HUD")
+
     def test_the_picture_fills_a_phone_on_its_side(self):
         self.page.send(
             "Emulation.setDeviceMetricsOverride",
