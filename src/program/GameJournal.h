@@ -1,6 +1,7 @@
 #pragma once
 // The journal the player asked for on the command line (--record, --trace), heard in front
-// of the driver. A page takes no command line, so the page's game keeps none.
+// of the driver. A page takes no command line: the page's game records every game, for the
+// end page to offer, and keeps no trace.
 
 #include "program/CommandLine.h"
 

@@ -9,6 +9,7 @@ same screens from them, so the browser's picture must match its picture pixel fo
 Exits with 77 (skipped) when the site has not been built.
 """
 
+import base64
 import json
 import os
 import shutil
@@ -359,6 +360,61 @@ class Replay(PageTest):
             self.page.wait_for("!document.getElementById('ended').hidden", timeout=5)
             # A promise the sound left behind is reported a moment later.
             time.sleep(0.5)
+        self.assert_no_script_errors()
+
+
+class Recording(PageTest):
+    """Every game on the page is recorded, and the end page saves it: a script whose replay
+    in the simulator ends on the page's last picture."""
+
+    def test_the_saved_game_replays_in_the_simulator(self):
+        self.open()
+        # The download's name and text, as the browser would save them.
+        self.page.evaluate(
+            "window.saved = null; HTMLAnchorElement.prototype.click = function () {"
+            " const name = this.download;"
+            " fetch(this.href).then(r => r.text()).then(text => { saved = [name, text]; }); };"
+            # The game's last picture, taken as the recording is handed over, before the game
+            # lets go of the canvas.
+            " let kept; Object.defineProperty(Module, 'brenolRecording', { get: () => kept,"
+            " set: (text) => { kept = text; window.lastPicture = canvas.toDataURL('image/png'); } }); 1"
+        )
+        self.start_play()
+        for key, hold in (("ArrowRight", 0.4), ("ArrowUp", 0.3), ("Control", 0.1), ("ArrowLeft", 0.5)):
+            self.page.tap(key, hold)
+        time.sleep(0.3)
+        self.page.tap("Escape")
+        self.page.wait_for("!document.getElementById('ended').hidden", timeout=5)
+        last = cdp.decode_png(base64.b64decode(self.page.evaluate("lastPicture").split(",", 1)[1]))
+
+        # A key on the button saves, and does not play again.
+        self.page.evaluate("document.getElementById('save').focus(); 1")
+        self.page.tap("Enter")
+        name, text = self.page.wait_for("saved", timeout=5)
+        self.assertRegex(name, r"^brenol-\d{8}-\d{4}\.sim$")
+        self.assertTrue(text.startswith("recording brenol "), text[:80])
+        self.assertTrue(text.endswith("\nend\n"), text[-80:])
+        self.assertFalse(self.page.evaluate("document.getElementById('ended').hidden"))
+        for command in ("seed ", "\nclock ", "\nkey right\n", "\nkey escape\n"):
+            self.assertIn(command, text)
+
+        folder = tempfile.mkdtemp(prefix="brenol-web-recording-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        script = os.path.join(folder, name)
+        with open(script, "w") as f:
+            f.write(text)
+        # The whole recording replays. Played to its end without the Escape, which the last
+        # step took once its frame was drawn, the simulator shows the page's last picture
+        # (as a plain script, for a recording that stops short is refused).
+        subprocess.run([SIM, "--data", DATA, script, "--trace", os.devnull], check=True, timeout=60)
+        lines = text.splitlines()[1:-1]
+        kept = [line for line in lines if line not in ("key escape", "release escape")]
+        self.assertEqual(len(lines) - len(kept), 2, "the Escape is not recorded once")
+        upto = "\n".join(kept) + f"\nshot {folder}/last.png\n"
+        subprocess.run([SIM, "--data", DATA, "--trace", os.devnull], check=True, text=True, input=upto, timeout=60)
+        with open(os.path.join(folder, "last.png"), "rb") as f:
+            count, first = differences(last, cdp.decode_png(f.read()))
+        self.assertEqual(count, 0, f"the page's last frame differs from the replay's; first (x, y, page, sim): {first}")
         self.assert_no_script_errors()
 
 
