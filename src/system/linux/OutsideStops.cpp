@@ -1,6 +1,7 @@
 // The stops of a POSIX system: the signals that ask a program to end are taken by a thread of
 // their own (blocked everywhere else), and Xlib's handler of a lost connection ends the game
-// instead of exiting with the files unwritten.
+// instead of exiting with the files unwritten; a wake-up sent to a window already gone is
+// not an error that ends it.
 
 #include "program/OutsideStops.h"
 
@@ -101,6 +102,31 @@ int DisplayLost(void*) {
     _exit(status != 0 ? status : 1);
 }
 
+// The part of Xlib's XErrorEvent that says what failed, as Xlib lays it out.
+struct TXlibError {
+    int Type;
+    void* Display;
+    unsigned long ResourceId;
+    unsigned long Serial;
+    unsigned char ErrorCode;
+    unsigned char RequestCode;
+    unsigned char MinorCode;
+};
+using TXlibErrorHandler = int (*)(void*, TXlibError*);
+TXlibErrorHandler EarlierErrorHandler = nullptr;
+
+// SDL wakes its waiting loop from another thread by an event sent to the game's window, which
+// may be gone by then as the game closes; Xlib's own handler would exit 1 for that. Any
+// other error goes where it went before.
+int XlibErrorSeen(void* display, TXlibError* error) {
+    constexpr unsigned char BadWindow = 3;
+    constexpr unsigned char SendEvent = 25;
+    if (error->ErrorCode == BadWindow && error->RequestCode == SendEvent) {
+        return 0;
+    }
+    return EarlierErrorHandler != nullptr ? EarlierErrorHandler(display, error) : 0;
+}
+
 } // namespace
 
 TOutsideStops::TOutsideStops(THandlers handlers)
@@ -136,6 +162,10 @@ void TOutsideStops::WatchDisplay() {
         DisplayWatch = &Watch->Handlers;
         DisplayOwner = Watch->LoopThread;
         set(&DisplayLost);
+    }
+    using TSetErrorHandler = TXlibErrorHandler (*)(TXlibErrorHandler);
+    if (const auto set = reinterpret_cast<TSetErrorHandler>(dlsym(xlib, "XSetErrorHandler"))) {
+        EarlierErrorHandler = set(&XlibErrorSeen);
     }
     dlclose(xlib);
 }
