@@ -5,6 +5,7 @@
 #include "game/Muha.h"
 #include "hud/KaCounter.h"
 #include "platform/Application.h"
+#include "platform/Extended.h"
 #include "platform/Platform.h"
 #include "platform/Round.h"
 #include "platform/VirtualKeys.h"
@@ -280,9 +281,9 @@ void TForm1::ShowFrame(bool restoreCounters) {
 void TForm1::ShowTime(std::int32_t ms) {
     // Rounded up to whole seconds in extended precision, where 10 ms over a second is a
     // tie that the arithmetic decides.
-    const long double product = static_cast<long double>(ms) * 0.001L;
-    const long double sum = product + 0.49L;
-    const std::int32_t secs = Round(sum);
+    static const TExtended Thousandth = TExtended(1) / TExtended(1000);
+    static const TExtended Nudge = TExtended(49) / TExtended(100);
+    const std::int32_t secs = Round(TExtended(ms) * Thousandth + Nudge);
     HoursCounter->SetValue(secs / 3600);
     const std::int32_t rest = secs % 3600;
     MinutesCounter->SetValue(rest / 60);
@@ -592,10 +593,8 @@ void TForm1::MoveBird() {
 
 std::int32_t TForm1::Interpolate(std::int32_t X0, std::int32_t Y0, std::int32_t X1, std::int32_t Y1,
                                  std::int32_t Y) {
-    const long double quotient = static_cast<long double>(std::int64_t{Y} - Y0) /
-                                 static_cast<long double>(std::int64_t{Y1} - Y0);
-    const long double offset = quotient * static_cast<long double>(std::int64_t{X1} - X0);
-    return Saturate(std::int64_t{X0} + Round(offset));
+    const TExtended quotient = TExtended(std::int64_t{Y} - Y0) / TExtended(std::int64_t{Y1} - Y0);
+    return Saturate(std::int64_t{X0} + Round(quotient * TExtended(std::int64_t{X1} - X0)));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -719,7 +718,8 @@ void TForm1::MoveDropping() {
 }
 
 std::int32_t TForm1::DroppingSpeedAfter(std::int32_t DroppingSpeedY, std::int32_t DroppingTime) {
-    const std::int64_t growth = Round(static_cast<long double>(DroppingTime) * 0.2L);
+    static const TExtended Fifth = TExtended(1) / TExtended(5);
+    const std::int64_t growth = Round(TExtended(DroppingTime) * Fifth);
     return Saturate(std::min<std::int64_t>(DroppingSpeedY + growth, DroppingSpeedLimit));
 }
 
