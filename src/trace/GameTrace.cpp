@@ -1,8 +1,8 @@
 #include "trace/GameTrace.h"
 
+#include "engine/KaSprite2.h"
 #include "game/uBrenol.h"
 #include "hud/KaCounter.h"
-#include "trace/StateDump.h"
 
 #include <array>
 #include <utility>
@@ -42,6 +42,34 @@ std::string_view CallName(TSoundCall call) {
 
 std::int32_t ValueOf(const std::unique_ptr<TKaCounter>& counter) {
     return counter ? counter->Value : 0;
+}
+
+std::string Pair(std::int64_t a, std::int64_t b) {
+    return TJson::Array().Int(a).Int(b).Text();
+}
+
+// What a frame record carries besides its type and clock.
+TJson FrameFields(const TForm1& form) {
+    const std::int32_t level = form.Level >= 1 && form.Level <= LevelCount ? form.Level : 0;
+    const TKaSpriteItem* bird = form.BirdItem1;
+    const TKaSpriteItem* dropping = form.DroppingItem;
+    TJson fields = TJson::Object();
+    fields.Int("frame", form.FrameCount)
+        .Int("level", form.Level)
+        .Int("score", ValueOf(form.ScoreCounter))
+        .Int("catches", form.Catches)
+        .Int("flies", std::int64_t{form.FlyCount[level]} - form.Catches)
+        .Raw("bird", bird ? Pair(bird->X, bird->Y) : "null")
+        .Raw("speed", Pair(form.SpeedX, form.SpeedY))
+        .Bool("pecking", form.Pecking)
+        .Raw("dropping", dropping && dropping->Visible ? Pair(dropping->X, dropping->Y) : "null")
+        .Int("marks", form.DropCount)
+        .Raw("time", TJson::Array()
+                         .Int(ValueOf(form.HoursCounter))
+                         .Int(ValueOf(form.MinutesCounter))
+                         .Int(ValueOf(form.SecondsCounter))
+                         .Text());
+    return fields;
 }
 
 } // namespace

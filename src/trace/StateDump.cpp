@@ -8,10 +8,22 @@
 #include "sound/KaSound.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <memory>
 #include <type_traits>
 
 namespace {
+
+// The shortest text that reads back as value; null for NaN and infinities.
+std::string RealJson(double value) {
+    if (!std::isfinite(value)) {
+        return "null";
+    }
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
 
 std::string CounterJson(const std::unique_ptr<TKaCounter>& counter) {
     return counter ? std::to_string(counter->Value) : "null";
@@ -21,7 +33,7 @@ template <class T> std::string TableJson(const TLevelTable<T>& table) {
     TJson array = TJson::Array();
     for (std::int32_t level = 1; level <= LevelCount; ++level) {
         if constexpr (std::is_floating_point_v<T>) {
-            array.Real(table[level]);
+            array.Raw(RealJson(table[level]));
         } else {
             array.Int(table[level]);
         }
@@ -46,14 +58,6 @@ std::string MarksJson(const TForm1& form) {
         array.Raw(ItemJson(form.GroundDroppings[k]));
     }
     return array.Text();
-}
-
-std::string Pair(std::int64_t a, std::int64_t b) {
-    return TJson::Array().Int(a).Int(b).Text();
-}
-
-std::int32_t ValueOf(const std::unique_ptr<TKaCounter>& counter) {
-    return counter ? counter->Value : 0;
 }
 
 } // namespace
@@ -81,29 +85,6 @@ std::string SpriteJson(const TKaSprite* sprite) {
         .Int("Width", sprite->Width)
         .Int("Height", sprite->Height)
         .Text();
-}
-
-TJson FrameFields(const TForm1& form) {
-    const std::int32_t level = form.Level >= 1 && form.Level <= LevelCount ? form.Level : 0;
-    const TKaSpriteItem* bird = form.BirdItem1;
-    const TKaSpriteItem* dropping = form.DroppingItem;
-    TJson fields = TJson::Object();
-    fields.Int("frame", form.FrameCount)
-        .Int("level", form.Level)
-        .Int("score", ValueOf(form.ScoreCounter))
-        .Int("catches", form.Catches)
-        .Int("flies", std::int64_t{form.FlyCount[level]} - form.Catches)
-        .Raw("bird", bird ? Pair(bird->X, bird->Y) : "null")
-        .Raw("speed", Pair(form.SpeedX, form.SpeedY))
-        .Bool("pecking", form.Pecking)
-        .Raw("dropping", dropping && dropping->Visible ? Pair(dropping->X, dropping->Y) : "null")
-        .Int("marks", form.DropCount)
-        .Raw("time", TJson::Array()
-                         .Int(ValueOf(form.HoursCounter))
-                         .Int(ValueOf(form.MinutesCounter))
-                         .Int(ValueOf(form.SecondsCounter))
-                         .Text());
-    return fields;
 }
 
 TJson StateFields(const TForm1& form) {

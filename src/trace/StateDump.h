@@ -1,6 +1,5 @@
 #pragma once
-// The game state as trace fields: the frame record's summary and the dump's every field
-// of TForm1.
+// The game state as the simulator's dump writes it: every field of TForm1.
 
 #include "trace/Trace.h"
 
@@ -15,7 +14,5 @@ std::string ItemJson(const TKaSpriteItem* item);
 // {"X","Y","Width","Height"}, or null.
 std::string SpriteJson(const TKaSprite* sprite);
 
-// What a frame record carries besides its type and clock.
-TJson FrameFields(const TForm1& form);
 // Every field of the game state, by its name.
 TJson StateFields(const TForm1& form);

@@ -1,7 +1,5 @@
 #include "trace/Trace.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 
 void TJson::Separate() {
@@ -20,12 +18,6 @@ void TJson::Key(std::string_view key) {
 TJson& TJson::Int(std::string_view key, std::int64_t value) {
     Key(key);
     Body += std::to_string(value);
-    return *this;
-}
-
-TJson& TJson::Real(std::string_view key, double value) {
-    Key(key);
-    Body += Number(value);
     return *this;
 }
 
@@ -56,12 +48,6 @@ TJson& TJson::Raw(std::string_view key, std::string_view value) {
 TJson& TJson::Int(std::int64_t value) {
     Separate();
     Body += std::to_string(value);
-    return *this;
-}
-
-TJson& TJson::Real(double value) {
-    Separate();
-    Body += Number(value);
     return *this;
 }
 
@@ -103,15 +89,6 @@ std::string TJson::Quote(std::string_view value) {
     }
     out += '"';
     return out;
-}
-
-std::string TJson::Number(double value) {
-    if (!std::isfinite(value)) {
-        return "null";
-    }
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
 }
 
 void TTrace::Write(std::string_view type, std::int32_t clock, const TJson& fields) {

@@ -15,7 +15,6 @@ public:
 
     // Object fields.
     TJson& Int(std::string_view key, std::int64_t value);
-    TJson& Real(std::string_view key, double value);
     TJson& Bool(std::string_view key, bool value);
     TJson& Str(std::string_view key, std::string_view value);
     TJson& Null(std::string_view key);
@@ -24,15 +23,12 @@ public:
 
     // Array elements.
     TJson& Int(std::int64_t value);
-    TJson& Real(double value);
     TJson& Raw(std::string_view value);
 
     std::string Text() const { return Body + Close; }
 
     // value as a JSON string literal, quotes included.
     static std::string Quote(std::string_view value);
-    // The shortest text that reads back as value; null for NaN and infinities.
-    static std::string Number(double value);
 
 private:
     TJson(char open, char close) : Body(1, open), Close(close) {}
