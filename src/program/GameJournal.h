@@ -1,7 +1,7 @@
 #pragma once
 // The journal the player asked for on the command line (--record, --trace), heard in front
-// of the driver. A page takes no command line: the page's game records every game, for the
-// end page to offer, and keeps no trace.
+// of the driver. The page records every game, for the end page to offer, and keeps the
+// trace in memory when the page asks for it.
 
 #include "program/CommandLine.h"
 

@@ -316,21 +316,30 @@ class Replay(PageTest):
     picture stays until space, and is the simulator's picture of the same frame."""
 
     def test_the_recordings_frames_are_the_simulators(self):
-        # The title for a second and a half, then 30 frames of play with the bird steered.
-        played = "start\nstep 1500\ntap space\nstep 300\nkey right\nstep 400\nrelease right\nkey up\n" \
-                 "step 200\nrelease up\nstep 100\n"
+        # The title for a second and a half, then play with the bird steered. The second
+        # frame comes with 299.01 s left, where the seconds shown round a half one way in
+        # the game's arithmetic and the other in a browser's long double.
+        played = "start\nstep 1500\ntap space\nstep 1\nclock 2490\nstep 300\nkey right\nstep 400\n" \
+                 "release right\nkey up\nstep 200\nrelease up\nstep 100\n"
         folder = copy_site()
         self.addCleanup(shutil.rmtree, folder, True)
-        with open(os.path.join(folder, "game.sim"), "w") as f:
+        recording = os.path.join(folder, "game.sim")
+        with open(recording, "w") as f:
             f.write(f"recording a test\nseed 3\n{played}end\n")
         subprocess.run([SIM, "--data", DATA, "--trace", os.devnull], check=True, text=True,
                        input=f"seed 3\n{played}shot {folder}/last.png\n")
+        expected = os.path.join(folder, "sim.jsonl")
+        subprocess.run([SIM, "--data", DATA, "--trace", expected, recording], check=True)
+        with open(expected) as f:
+            expected = f.read()
+        self.assertIn('"frame":2,"level":1,"score":0,"catches":0,"flies":5,"bird":[320,240],"speed":[0,0],'
+                      '"pecking":false,"dropping":null,"marks":0,"time":[0,4,59]}', expected)
         with open(os.path.join(folder, "last.png"), "rb") as f:
             last = cdp.decode_png(f.read())
 
         with cdp.serve(folder) as site:
             began = time.monotonic()
-            self.page.navigate(site.url + "#replay=game.sim")
+            self.page.navigate(site.url + "#replay=game.sim&trace")
             self.page.wait_for("Module.calledRun === true", timeout=20)
             # The player's keys but Escape do nothing to a replay (and let the page's sound
             # start, as a browser wants a key first).
@@ -345,6 +354,8 @@ class Replay(PageTest):
             self.assertTrue(self.page.evaluate("document.getElementById('ended').hidden"), "the last picture did not stay")
             self.page.tap("Space")
             self.page.wait_for("!document.getElementById('ended').hidden", timeout=5)
+            self.assertEqual(self.page.evaluate("Module.brenolTrace"), expected,
+                             "the page's trace of the replay is not the simulator's")
         self.assert_no_script_errors()
 
     def test_escape_as_the_first_key_ends_it_cleanly(self):
@@ -364,11 +375,13 @@ class Replay(PageTest):
 
 
 class Recording(PageTest):
-    """Every game on the page is recorded, and the end page saves it: a script whose replay
-    in the simulator ends on the page's last picture."""
+    """Every game on the page is recorded, and the end page saves it: a script that replays
+    frame for frame in the simulator, in the desktop game's --replay and in the page's
+    #replay=, each trace the page's own (#trace keeps it) record for record."""
 
-    def test_the_saved_game_replays_in_the_simulator(self):
-        self.open()
+    def test_the_saved_game_replays_frame_for_frame_everywhere(self):
+        self.page.navigate(self.site.url + "#trace")
+        self.page.wait_for("Module.calledRun === true", timeout=20)
         # The download's name and text, as the browser would save them.
         self.page.evaluate(
             "window.saved = null; HTMLAnchorElement.prototype.click = function () {"
@@ -386,6 +399,7 @@ class Recording(PageTest):
         self.page.tap("Escape")
         self.page.wait_for("!document.getElementById('ended').hidden", timeout=5)
         last = cdp.decode_png(base64.b64decode(self.page.evaluate("lastPicture").split(",", 1)[1]))
+        played = self.page.evaluate("Module.brenolTrace")
 
         # A key on the button saves, and does not play again.
         self.page.evaluate("document.getElementById('save').focus(); 1")
@@ -397,16 +411,24 @@ class Recording(PageTest):
         self.assertFalse(self.page.evaluate("document.getElementById('ended').hidden"))
         for command in ("seed ", "\nclock ", "\nkey right\n", "\nkey escape\n"):
             self.assertIn(command, text)
+        self.assert_no_script_errors()
 
-        folder = tempfile.mkdtemp(prefix="brenol-web-recording-")
+        folder = copy_site()
         self.addCleanup(shutil.rmtree, folder, True)
         script = os.path.join(folder, name)
         with open(script, "w") as f:
             f.write(text)
-        # The whole recording replays. Played to its end without the Escape, which the last
-        # step took once its frame was drawn, the simulator shows the page's last picture
-        # (as a plain script, for a recording that stops short is refused).
-        subprocess.run([SIM, "--data", DATA, script, "--trace", os.devnull], check=True, timeout=60)
+        frames = [line for line in played.splitlines() if '"type":"frame"' in line]
+        self.assertGreater(len(frames), 20, "the page's trace has too few frames")
+
+        # The simulator's trace of the recording is the page's, record for record.
+        replayed = os.path.join(folder, "sim.jsonl")
+        subprocess.run([SIM, "--data", DATA, "--trace", replayed, script], check=True, timeout=60)
+        self.assert_same_trace(played, replayed, "the simulator")
+
+        # Played to its end without the Escape, which the last step took once its frame was
+        # drawn, the simulator shows the page's last picture (as a plain script, for a
+        # recording that stops short is refused).
         lines = text.splitlines()[1:-1]
         kept = [line for line in lines if line not in ("key escape", "release escape")]
         self.assertEqual(len(lines) - len(kept), 2, "the Escape is not recorded once")
@@ -415,7 +437,46 @@ class Recording(PageTest):
         with open(os.path.join(folder, "last.png"), "rb") as f:
             count, first = differences(last, cdp.decode_png(f.read()))
         self.assertEqual(count, 0, f"the page's last frame differs from the replay's; first (x, y, page, sim): {first}")
+
+        # The desktop game's replay, with no screen to show it on: it keeps its last picture
+        # until a key, and a signal then ends it with its trace written whole.
+        replayed = os.path.join(folder, "game.jsonl")
+        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+        game = subprocess.Popen([os.path.join(os.path.abspath(DATA), "brenol"), "--replay", script, "--trace", replayed],
+                                cwd=DATA, env=env, stderr=subprocess.PIPE, text=True)
+        try:
+            said = ""
+            while "the recording has ended" not in said:
+                line = game.stderr.readline()
+                self.assertTrue(line, f"brenol --replay stopped before the recording's end: {said}")
+                said += line
+        finally:
+            game.terminate()
+            game.communicate(timeout=10)
+        self.assert_same_trace(played, replayed, "brenol --replay")
+
+        # The page's own replay of it.
+        with cdp.serve(folder) as site:
+            self.page.navigate(site.url + f"#replay={name}&trace")
+            self.page.wait_for("Module.calledRun === true", timeout=20)
+            self.page.wait_for_message("the recording has ended", timeout=30)
+            self.page.tap("Space")
+            self.page.wait_for("Module.brenolTrace", timeout=5)
+            again = self.page.evaluate("Module.brenolTrace")
+        with open(replayed, "w") as f:
+            f.write(again)
+        self.assert_same_trace(played, replayed, "the page's #replay=")
         self.assert_no_script_errors()
+
+    def assert_same_trace(self, played, path, where):
+        with open(path) as f:
+            replayed = f.read()
+        if replayed != played:
+            pairs = zip(played.splitlines(), replayed.splitlines())
+            first = next(((n, a, b) for n, (a, b) in enumerate(pairs, 1) if a != b), None)
+            self.fail(f"the trace of the replay in {where} differs from the page's: "
+                      f"{len(played.splitlines())} and {len(replayed.splitlines())} records; first "
+                      f"differing (line, page, replay): {first}")
 
 
 class Layout(PageTest):

@@ -2,6 +2,7 @@
 
 #include "platform/DriverTap.h"
 #include "program/CommandLine.h"
+#include "trace/GameTrace.h"
 #include "trace/Journal.h"
 
 #include <emscripten.h>
@@ -11,33 +12,78 @@
 #include <string>
 
 // Every game on the page is recorded in memory, a line a step, so that the end page can
-// offer it as a file; the page takes it once the game has ended.
-struct TGameJournal::TFiles {
-    std::ostringstream Text;
+// offer it as a file; the page takes it once the game has ended. A page opened with #trace
+// keeps the trace that --trace writes on the desktop in memory too, for whoever debugs it.
+struct TGameJournal::TFiles : TDriverListener {
+    std::ostringstream Recording;
+    std::ostringstream Tracing;
     std::unique_ptr<TJournal> Journal;
+    std::unique_ptr<TGameTrace> Trace;
     std::unique_ptr<TDriverTap> Tap;
     bool Finished = false;
+
+    template <class F> void Tell(F&& event) {
+        event(*Journal);
+        if (Trace) {
+            event(*Trace);
+        }
+    }
+
+    void SeedRead(std::uint32_t seed) override {
+        Tell([&](TDriverListener& l) { l.SeedRead(seed); });
+    }
+    void ClockRead(std::uint32_t clock) override {
+        Tell([&](TDriverListener& l) { l.ClockRead(clock); });
+    }
+    void StepBegan() override {
+        Tell([&](TDriverListener& l) { l.StepBegan(); });
+    }
+    void MessageTaken(const TMessage& message, const TKeyboard& keys) override {
+        Tell([&](TDriverListener& l) { l.MessageTaken(message, keys); });
+    }
+    void MessagesDone(const TKeyboard& keys) override {
+        Tell([&](TDriverListener& l) { l.MessagesDone(keys); });
+    }
+    void StepEnded(TStepEnd end) override {
+        Tell([&](TDriverListener& l) { l.StepEnded(end); });
+    }
+    void Presented(const TSurface& visible) override {
+        Tell([&](TDriverListener& l) { l.Presented(visible); });
+    }
+    void SoundCalled(std::string_view fileName, TSoundCall call) override {
+        Tell([&](TDriverListener& l) { l.SoundCalled(fileName, call); });
+    }
+    void ErrorShown(const std::string& message) override {
+        Tell([&](TDriverListener& l) { l.ErrorShown(message); });
+    }
 };
 
 TGameJournal::TGameJournal() : Files(std::make_unique<TFiles>()) {}
 
 TGameJournal::~TGameJournal() {
-    // The tap goes before the journal it tells.
+    // The tap goes before the listeners it tells.
     Files->Tap.reset();
 }
 
-bool TGameJournal::Open(const TGameOptions&) {
-    Files->Journal = std::make_unique<TJournal>(Files->Text, VersionText());
+bool TGameJournal::Open(const TGameOptions& options) {
+    Files->Journal = std::make_unique<TJournal>(Files->Recording, VersionText());
+    if (!options.TraceFile.empty()) {
+        Files->Trace = std::make_unique<TGameTrace>(Files->Tracing);
+    }
     return true;
 }
 
 TDriver& TGameJournal::InFront(TDriver& driver) {
     Files->Tap = std::make_unique<TDriverTap>(driver);
-    Files->Tap->Listen(*Files->Journal);
+    Files->Tap->Listen(*Files);
     return *Files->Tap;
 }
 
-void TGameJournal::Watch(const TApplication&, const TForm1&) {}
+void TGameJournal::Watch(const TApplication& app, const TForm1& form) {
+    if (Files->Trace) {
+        Files->Trace->Watch(app, &form);
+    }
+}
 
 bool TGameJournal::Finish(bool) {
     if (Files->Finished || !Files->Journal) {
@@ -45,8 +91,13 @@ bool TGameJournal::Finish(bool) {
     }
     Files->Finished = true;
     Files->Journal->Finish();
-    const std::string text = Files->Text.str();
+    const std::string recording = Files->Recording.str();
     // Before the page hears that the game has ended, which offers it.
-    EM_ASM({ Module.brenolRecording = UTF8ToString($0, $1); }, text.data(), text.size());
+    EM_ASM({ Module.brenolRecording = UTF8ToString($0, $1); }, recording.data(), recording.size());
+    if (Files->Trace) {
+        Files->Trace->Writer().Flush();
+        const std::string trace = Files->Tracing.str();
+        EM_ASM({ Module.brenolTrace = UTF8ToString($0, $1); }, trace.data(), trace.size());
+    }
     return true;
 }
