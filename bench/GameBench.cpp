@@ -1,6 +1,7 @@
-// The game as a whole on the headless driver: a full level-10 frame and finding what a flip
-// shows (measured against BM_MemcpyFrame, one 8-bit frame), presenting a frame (against one
-// 32-bit frame), and start-up to the first intro.
+// The game as a whole on the headless driver: a full level-10 frame, alone and recorded as
+// the page records it, and finding what a flip shows (measured against BM_MemcpyFrame, one
+// 8-bit frame), presenting a frame (against one 32-bit frame), and start-up to the first
+// intro.
 
 #include "drivers/headless/HeadlessRig.h"
 #include "engine/KaSprite2.h"
@@ -12,12 +13,14 @@
 #include "platform/PaletteExpand.h"
 #include "platform/Surface.h"
 #include "platform/VirtualKeys.h"
+#include "trace/Journal.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -45,9 +48,8 @@ void BM_StartUpToFirstIntro(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpToFirstIntro)->Unit(benchmark::kMillisecond);
 
-// Level 10 after fifty wins: 100 flies, every one moving and flapping.
-void BM_Level10Frame(benchmark::State& state) {
-    TGameRun run;
+// Level 10 after fifty wins: 100 flies, every one moving and flapping, in play.
+void StartLevel10(TGameRun& run) {
     TForm1& game = *Form1;
     game.Level = 10;
     game.FlyCount[10] = 100;
@@ -65,6 +67,11 @@ void BM_Level10Frame(benchmark::State& state) {
     run.Step();
     run.Driver.KeyDown(VK_SPACE);
     run.Step();
+}
+
+void BM_Level10Frame(benchmark::State& state) {
+    TGameRun run;
+    StartLevel10(run);
     // 34 ms of clock a step: every step plays one frame.
     for (auto _ : state) {
         run.Step(34);
@@ -72,6 +79,23 @@ void BM_Level10Frame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Level10Frame)->Unit(benchmark::kMicrosecond);
+
+// The same frame recorded into memory, as the page records every game.
+void BM_Level10FrameRecorded(benchmark::State& state) {
+    TGameRun run;
+    std::ostringstream text;
+    TJournal journal(text, "brenol bench");
+    run.Tap.Listen(journal);
+    StartLevel10(run);
+    for (auto _ : state) {
+        run.Step(34);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["bytes a frame"] =
+        static_cast<double>(text.tellp()) / static_cast<double>(state.iterations());
+    journal.Finish();
+}
+BENCHMARK(BM_Level10FrameRecorded)->Unit(benchmark::kMicrosecond);
 
 // What the SDL driver does at every flip before the texture goes to the screen.
 void BM_PresentFrame(benchmark::State& state) {
