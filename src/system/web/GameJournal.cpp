@@ -14,48 +14,13 @@
 // Every game on the page is recorded in memory, a line a step, so that the end page can
 // offer it as a file; the page takes it once the game has ended. A page opened with #trace
 // keeps the trace that --trace writes on the desktop in memory too, for whoever debugs it.
-struct TGameJournal::TFiles : TDriverListener {
+struct TGameJournal::TFiles {
     std::ostringstream Recording;
     std::ostringstream Tracing;
     std::unique_ptr<TJournal> Journal;
     std::unique_ptr<TGameTrace> Trace;
     std::unique_ptr<TDriverTap> Tap;
     bool Finished = false;
-
-    template <class F> void Tell(F&& event) {
-        event(*Journal);
-        if (Trace) {
-            event(*Trace);
-        }
-    }
-
-    void SeedRead(std::uint32_t seed) override {
-        Tell([&](TDriverListener& l) { l.SeedRead(seed); });
-    }
-    void ClockRead(std::uint32_t clock) override {
-        Tell([&](TDriverListener& l) { l.ClockRead(clock); });
-    }
-    void StepBegan() override {
-        Tell([&](TDriverListener& l) { l.StepBegan(); });
-    }
-    void MessageTaken(const TMessage& message, const TKeyboard& keys) override {
-        Tell([&](TDriverListener& l) { l.MessageTaken(message, keys); });
-    }
-    void MessagesDone(const TKeyboard& keys) override {
-        Tell([&](TDriverListener& l) { l.MessagesDone(keys); });
-    }
-    void StepEnded(TStepEnd end) override {
-        Tell([&](TDriverListener& l) { l.StepEnded(end); });
-    }
-    void Presented(const TSurface& visible) override {
-        Tell([&](TDriverListener& l) { l.Presented(visible); });
-    }
-    void SoundCalled(std::string_view fileName, TSoundCall call) override {
-        Tell([&](TDriverListener& l) { l.SoundCalled(fileName, call); });
-    }
-    void ErrorShown(const std::string& message) override {
-        Tell([&](TDriverListener& l) { l.ErrorShown(message); });
-    }
 };
 
 TGameJournal::TGameJournal() : Files(std::make_unique<TFiles>()) {}
@@ -75,7 +40,10 @@ bool TGameJournal::Open(const TGameOptions& options) {
 
 TDriver& TGameJournal::InFront(TDriver& driver) {
     Files->Tap = std::make_unique<TDriverTap>(driver);
-    Files->Tap->Listen(*Files);
+    Files->Tap->Listen(*Files->Journal);
+    if (Files->Trace) {
+        Files->Tap->Listen(*Files->Trace);
+    }
     return *Files->Tap;
 }
 
