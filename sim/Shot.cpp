@@ -30,19 +30,19 @@ bool EndsWithPng(const std::string& name) {
     return tail == ".png";
 }
 
-// The picture in RGB, as the PNG holds it.
-TPngPicture RgbPicture(const TSurface& surface, const TPaletteEntries& palette) {
+// The picture as the surface holds it: its indices and the palette they name.
+TPngPicture IndexedPicture(const TSurface& surface, const TPaletteEntries& palette) {
     TPngPicture picture;
     picture.Width = surface.Width();
     picture.Height = surface.Height();
-    picture.Pixels.reserve(static_cast<std::size_t>(picture.Width) * picture.Height * 3);
+    for (const TPaletteEntry& entry : palette) {
+        picture.Palette.insert(picture.Palette.end(), {entry.Red, entry.Green, entry.Blue});
+    }
+    picture.Pixels.reserve(static_cast<std::size_t>(picture.Width) * picture.Height);
     for (std::int32_t row = 0; row < picture.Height; ++row) {
         const std::uint8_t* line =
             surface.Pixels() + static_cast<std::size_t>(row) * surface.Pitch();
-        for (std::int32_t x = 0; x < picture.Width; ++x) {
-            const TPaletteEntry& entry = palette[line[x]];
-            picture.Pixels.insert(picture.Pixels.end(), {entry.Red, entry.Green, entry.Blue});
-        }
+        picture.Pixels.insert(picture.Pixels.end(), line, line + picture.Width);
     }
     return picture;
 }
@@ -90,7 +90,7 @@ std::vector<std::uint8_t> EncodeBmp(const TSurface& surface, const TPaletteEntri
 void WriteShot(const std::string& fileName, const TSurface& surface,
                const TPaletteEntries& palette) {
     const std::vector<std::uint8_t> bytes = EndsWithPng(fileName)
-                                                ? EncodePng(RgbPicture(surface, palette))
+                                                ? EncodePng(IndexedPicture(surface, palette))
                                                 : EncodeBmp(surface, palette);
     std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()),

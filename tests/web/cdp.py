@@ -616,10 +616,11 @@ def _paeth(a, b, c):
 
 
 def decode_png(data):
-    """Decodes an 8-bit RGB or RGBA PNG without interlacing, as chromium writes them."""
+    """Decodes an 8-bit RGB or RGBA PNG without interlacing, as chromium writes them, or an
+    8-bit palette one, as the simulator does, into RGB."""
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         raise ValueError("not a PNG")
-    pos, idat, header = 8, [], None
+    pos, idat, header, palette = 8, [], None, None
     while pos < len(data):
         (length,) = struct.unpack(">I", data[pos : pos + 4])
         kind = data[pos + 4 : pos + 8]
@@ -628,6 +629,8 @@ def decode_png(data):
             raise ValueError("truncated PNG")
         if kind == b"IHDR":
             header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"PLTE":
+            palette = [tuple(body[i : i + 3]) for i in range(0, len(body) - 2, 3)]
         elif kind == b"IDAT":
             idat.append(body)
         elif kind == b"IEND":
@@ -636,8 +639,8 @@ def decode_png(data):
     if header is None:
         raise ValueError("PNG without IHDR")
     width, height, depth, colour, _, _, interlace = header
-    channels = {2: 3, 6: 4}.get(colour)
-    if depth != 8 or channels is None or interlace:
+    channels = {2: 3, 6: 4, 3: 1}.get(colour)
+    if depth != 8 or channels is None or interlace or (colour == 3 and palette is None):
         raise ValueError(f"unsupported PNG: depth {depth}, colour type {colour}, interlace {interlace}")
 
     raw = zlib.decompress(b"".join(idat))
@@ -669,4 +672,8 @@ def decode_png(data):
             raise ValueError(f"bad PNG filter {kind}")
         out[y * stride : (y + 1) * stride] = row
         prev = row
+    if colour == 3:
+        if max(out, default=0) >= len(palette):
+            raise ValueError("PNG pixel outside its palette")
+        return Image(width, height, 3, bytes(b for i in out for b in palette[i]))
     return Image(width, height, channels, out)

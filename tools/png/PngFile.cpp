@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 
 #include <stdexcept>
@@ -38,10 +39,24 @@ bool WriteAll(png_structp png, png_infop info, const TPngPicture& picture, std::
     if (setjmp(png_jmpbuf(png)) != 0) {
         return false;
     }
+    const bool indexed = !picture.Palette.empty();
+    const int type = indexed         ? PNG_COLOR_TYPE_PALETTE
+                     : picture.Alpha ? PNG_COLOR_TYPE_RGBA
+                                     : PNG_COLOR_TYPE_RGB;
     png_set_IHDR(png, info, static_cast<png_uint_32>(picture.Width),
-                 static_cast<png_uint_32>(picture.Height), 8,
-                 picture.Alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 static_cast<png_uint_32>(picture.Height), 8, type, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (indexed) {
+        std::vector<png_color> colours(picture.Palette.size() / 3);
+        for (std::size_t i = 0; i < colours.size(); ++i) {
+            colours[i] = {picture.Palette[3 * i], picture.Palette[3 * i + 1],
+                          picture.Palette[3 * i + 2]};
+        }
+        png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
+        // Indices have no order that the filters could use: unfiltered rows pack best.
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        png_set_compression_level(png, 9);
+    }
     png_write_info(png, info);
     for (std::int32_t y = 0; y < picture.Height; ++y) {
         // libpng takes rows as non-const pointers but only reads them.
@@ -55,11 +70,17 @@ bool WriteAll(png_structp png, png_infop info, const TPngPicture& picture, std::
 } // namespace
 
 std::vector<std::uint8_t> EncodePng(const TPngPicture& picture) {
-    const std::size_t channels = picture.Alpha ? 4 : 3;
+    const std::size_t colours = picture.Palette.size() / 3;
+    const std::size_t channels = colours > 0 ? 1 : picture.Alpha ? 4 : 3;
     const auto rowBytes = static_cast<std::size_t>(picture.Width) * channels;
     if (picture.Width <= 0 || picture.Height <= 0 ||
         picture.Pixels.size() != rowBytes * static_cast<std::size_t>(picture.Height)) {
         throw std::invalid_argument("PNG: the pixels do not match the picture's size");
+    }
+    if (picture.Palette.size() % 3 != 0 || colours > 256 ||
+        (colours > 0 && std::any_of(picture.Pixels.begin(), picture.Pixels.end(),
+                                    [colours](std::uint8_t index) { return index >= colours; }))) {
+        throw std::invalid_argument("PNG: the palette does not hold every pixel's colour");
     }
     std::vector<std::uint8_t> out;
     TPngWriter writer;

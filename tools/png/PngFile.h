@@ -10,8 +10,12 @@ struct TPngPicture {
     std::int32_t Height = 0;
     // With alpha, 4 bytes a pixel (red, green, blue, alpha); otherwise 3. Rows from the top.
     bool Alpha = false;
+    // Red, green and blue of up to 256 colours: then Pixels are one index a pixel, and
+    // Alpha is not used.
+    std::vector<std::uint8_t> Palette;
     std::vector<std::uint8_t> Pixels;
 };
 
-// The PNG file's bytes; raises std::runtime_error when libpng cannot encode the picture.
+// The PNG file's bytes; raises std::invalid_argument when the pixels or the palette do not
+// fit the picture, std::runtime_error when libpng cannot encode it.
 std::vector<std::uint8_t> EncodePng(const TPngPicture& picture);
