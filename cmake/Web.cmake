@@ -3,13 +3,13 @@
 #
 # The pictures and sounds are a native build's: the web build cannot run tools/assets.
 set(BRENOL_WEB_DATA "${CMAKE_SOURCE_DIR}/build" CACHE PATH
-    "A native build folder whose Images/ and Sounds/ go into brenol.data, and icons/ beside")
-foreach(folder Images Sounds icons/512x512 icons/brenol.ico icons/brenol-maskable.png)
+    "A native build folder whose Images/ and Sounds/ go into brenol.data, and icons/ and web/ beside")
+foreach(folder Images Sounds icons/512x512 icons/brenol.ico icons/brenol-maskable.png web/title.png)
   if(NOT EXISTS "${BRENOL_WEB_DATA}/${folder}")
     message(FATAL_ERROR
       "BRENOL_WEB_DATA (${BRENOL_WEB_DATA}) has no ${folder}. Point it at a native "
       "build that has made the game's data, e.g. `cmake --preset release && cmake --build "
-      "--preset release --target brenol-data` for build/.")
+      "--preset release --target brenol-data brenol-web-title` for build/.")
   endif()
 endforeach()
 set(BRENOL_SITE_DIR "${CMAKE_BINARY_DIR}/site")
@@ -63,6 +63,9 @@ while(brenol_web_icon_names)
   list(APPEND brenol_site_files "${BRENOL_SITE_DIR}/${to}")
   list(APPEND brenol_copy_icons COMMAND ${CMAKE_COMMAND} -E copy "${icon}" "${BRENOL_SITE_DIR}/${to}")
 endwhile()
+# The picture the page shows while the game loads, the game's first title (web/title.sim).
+set(brenol_web_title "${BRENOL_WEB_DATA}/web/title.png")
+list(APPEND brenol_site_files "${BRENOL_SITE_DIR}/title.png")
 add_custom_command(
   OUTPUT ${brenol_site_files}
   # Made afresh, so that a file gone from web/ is gone from the site too.
@@ -73,8 +76,10 @@ add_custom_command(
           "$<TARGET_FILE_DIR:brenol>/brenol.js" "$<TARGET_FILE_DIR:brenol>/brenol.wasm"
           "$<TARGET_FILE_DIR:brenol>/brenol.data" "${BRENOL_SITE_DIR}/"
   ${brenol_copy_icons}
+  COMMAND ${CMAKE_COMMAND} -E copy "${brenol_web_title}" "${BRENOL_SITE_DIR}/title.png"
   COMMAND ${CMAKE_COMMAND} "-DSITE=${BRENOL_SITE_DIR}" -P "${CMAKE_SOURCE_DIR}/cmake/WebSite.cmake"
-  DEPENDS brenol ${brenol_web_page} ${brenol_web_icons} "${CMAKE_SOURCE_DIR}/cmake/WebSite.cmake"
+  DEPENDS brenol ${brenol_web_page} ${brenol_web_icons} "${brenol_web_title}"
+          "${CMAKE_SOURCE_DIR}/cmake/WebSite.cmake"
   COMMENT "Assembling the web site in ${BRENOL_SITE_DIR}")
 add_custom_target(brenol-site ALL DEPENDS ${brenol_site_files})
 set_property(TARGET brenol APPEND PROPERTY ADDITIONAL_CLEAN_FILES

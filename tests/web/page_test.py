@@ -34,6 +34,8 @@ WIDTH, HEIGHT = 640, 480
 HUD_ROWS = 30
 
 CANVAS_RECT = "(() => { const r = canvas.getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; })()"
+# The page's title picture has given way to the canvas: what a shot shows is the game's.
+COVER_GONE = "document.getElementById('cover').classList.contains('gone')"
 
 
 # ---------------------------------------------------------------------------------------
@@ -188,6 +190,7 @@ class PageTest(unittest.TestCase):
     def wait_for_picture(self, test, what, timeout=10):
         """The first canvas shot for which test(image) holds."""
         deadline = time.monotonic() + timeout
+        self.page.wait_for(COVER_GONE, timeout=timeout)
         while True:
             image = self.canvas_shot()
             if test(image):
@@ -581,6 +584,7 @@ class Layout(PageTest):
     def wait_for_title_scaled(self, factor, ratio=1):
         """factor: device pixels a game pixel; ratio: device pixels a CSS pixel."""
         intro = self.reference.intro
+        self.page.wait_for(COVER_GONE, timeout=10)
         x, y, w, _ = self.page.evaluate(CANVAS_RECT)
         # CSS lengths are kept in 64ths of a pixel: 853.33 px is as near as 1280 / 1.5 gets.
         self.assertAlmostEqual(w * ratio, WIDTH * factor, delta=0.05)
@@ -615,6 +619,48 @@ class Layout(PageTest):
                     self.fail("the scaled title's first pixels are not at the canvas's place, a device pixel either way")
                 self.fail(f"{len(errors)} screen pixels of the scaled title are not their game pixel's; first {errors[0]}")
             time.sleep(0.2)
+
+
+class LoadingPicture(PageTest):
+    """While the game's code and data load, the page shows the game's first title as a
+    picture it has at once, in the canvas's box: nothing moves when the game comes in."""
+
+    def test_the_title_comes_first_and_nothing_moves(self):
+        self.open()
+        self.wait_for_title()
+        got = self.page.evaluate(
+            """new Promise(done => {
+                const seen = {};
+                for (const type of ['layout-shift', 'largest-contentful-paint']) {
+                    seen[type] = [];
+                    new PerformanceObserver(list => seen[type].push(...list.getEntries()))
+                        .observe({type, buffered: true});
+                }
+                setTimeout(() => {
+                    const cover = document.getElementById('cover');
+                    const box = (e) => { const r = e.getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; };
+                    const largest = seen['largest-contentful-paint'].at(-1);
+                    const wasm = performance.getEntriesByType('resource').find(e => e.name.endsWith('/brenol.wasm'));
+                    done({shift: seen['layout-shift'].reduce((sum, e) => sum + e.value, 0),
+                          largest: largest && largest.element ? largest.element.id : null,
+                          painted: largest ? largest.renderTime || largest.startTime : null,
+                          wasm: wasm ? wasm.startTime : null,
+                          cover: box(cover), canvas: box(canvas)});
+                }, 200);
+            })""",
+            await_promise=True,
+        )
+        self.assertEqual(got["shift"], 0, "the layout moved as the page loaded")
+        self.assertEqual(got["cover"], got["canvas"], "the title picture is not in the canvas's box")
+        self.assertEqual(got["largest"], "cover", "the title picture is not the page's largest paint")
+        # The game's files would share a slow line with the picture: they come after it.
+        self.assertGreaterEqual(got["wasm"], got["painted"], got)
+        with open(os.path.join(SITE, "title.png"), "rb") as f:
+            cover = cdp.decode_png(f.read())
+        self.assertEqual((cover.width, cover.height), (WIDTH, HEIGHT))
+        count, first = differences(cover, self.reference.intro)
+        self.assertEqual(count, 0, f"title.png is not the simulator's first title; first (x, y, page, sim): {first}")
+        self.assert_no_script_errors()
 
 
 class SiteFiles(PageTest):
