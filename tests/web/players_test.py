@@ -253,7 +253,7 @@ class Desktop(PageTest):
     def test_mute_silences_the_game_and_is_kept(self):
         self.open()
         self.start_play()
-        gain = "Module.SDL2.audio.scriptProcessorNode && muteGain.gain.value"
+        gain = "Module.SDL2.audio.outputNode && muteGain.gain.value"
         self.assertEqual(self.page.wait_for(f"({gain}) === 1 && 'on'"), "on")
         self.page.evaluate("document.getElementById('mute').click()")
         self.assertEqual(self.page.evaluate(gain), 0)

@@ -10,6 +10,7 @@
 #include "platform/Application.h"
 #include "program/CommandLine.h"
 #include "program/Game.h"
+#include "system/web/SdlSoundFeed.h"
 
 #include <emscripten.h>
 
@@ -18,6 +19,7 @@ namespace {
 void WebStep(void* data) {
     auto& game = *static_cast<TGame*>(data);
     if (game.Step()) {
+        FeedPageSound();
         return;
     }
     emscripten_cancel_main_loop();

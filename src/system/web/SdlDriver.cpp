@@ -6,6 +6,7 @@
 
 #include "drivers/sdl/SdlDriver.h"
 #include "drivers/sdl/SdlSystem.h"
+#include "system/web/SdlSoundFeed.h"
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -93,6 +94,8 @@ void TSdlDriver::Sleep(std::uint32_t ms) {
     const double until = PageClockNow() + ms;
     for (double left = ms; left > 0; left = until - PageClockNow()) {
         emscripten_sleep(static_cast<unsigned>(std::ceil(left)));
+        // The loop does not turn while the game waits (the bonus count's steps).
+        FeedPageSound();
     }
 }
 
