@@ -58,6 +58,22 @@ DRAW_CLOCK = """
 })();
 """
 
+# Counts in pageTurns the page's tasks on timers and on messages it posts itself (emscripten's
+# "at once"): the turns of the page's loop, and any other timer that fires.
+TURN_COUNT = """
+(() => {
+  window.pageTurns = 0;
+  const later = window.setTimeout;
+  window.setTimeout = function (callback, ...rest) {
+    const counted = typeof callback === "function"
+      ? function (...args) { pageTurns++; return callback.apply(this, args); }
+      : callback;
+    return later.call(this, counted, ...rest);
+  };
+  addEventListener("message", (event) => { if (event.source === window) pageTurns++; }, true);
+})();
+"""
+
 # A display of 144 Hz: chromium, told to draw frames as fast as it can, shows the page's
 # animation frames only when a 144th of a second has passed.
 FAST_DISPLAY = """
@@ -95,7 +111,7 @@ def intervals(times):
 class PacedPage(PageTest):
     """A page whose canvas draws are timed from its first script on."""
 
-    scripts = (DRAW_CLOCK,)
+    scripts = (DRAW_CLOCK, TURN_COUNT)
 
     @classmethod
     def setUpClass(cls):
@@ -111,17 +127,22 @@ class FramePace(PacedPage):
     """Frames in play come 34 ms apart on the browser's timers, not at its animation frames
     (at 60 Hz, a frame due at 34 ms waited for the one at 50 ms)."""
 
-    def test_frames_in_play_come_every_34_ms(self):
+    def test_frames_in_play_come_every_34_ms_one_turn_each(self):
         self.open()
         self.start_play()
         # The bird flies, so that every frame draws.
         self.page.key_down("ArrowUp")
         time.sleep(0.5)
         start = len(self.draws())
+        turns = self.page.evaluate("pageTurns")
         time.sleep(3)
         gaps = intervals(self.draws()[start:])
+        turns = self.page.evaluate("pageTurns") - turns
         self.page.key_up("ArrowUp")
         self.assertGreater(len(gaps), 60, gaps)
+        # Nothing else wakes the page in play: not a second turn after each frame, nor the
+        # sound's own timer.
+        self.assertLessEqual(turns, len(gaps) + 3, f"{turns} turns for {len(gaps) + 1} frames")
         self.assertAlmostEqual(statistics.median(gaps), FRAME_MS, delta=1, msg=gaps)
         # A loaded machine may be late now and then; an idle one is never this late.
         late = [gap for gap in gaps if gap > 40]
@@ -160,7 +181,7 @@ class FramePaceFastDisplay(FramePace):
     browser_options = {
         "args": ("--disable-gpu-vsync", "--disable-frame-rate-limit", "--run-all-compositor-stages-before-draw")
     }
-    scripts = (FAST_DISPLAY, DRAW_CLOCK)
+    scripts = (FAST_DISPLAY, DRAW_CLOCK, TURN_COUNT)
 
 
 class HiddenPage(PacedPage):

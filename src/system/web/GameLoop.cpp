@@ -1,7 +1,7 @@
-// The page's loop: a page must not block, so the browser calls one step of the game's loop
-// at a time, and the game's waits give the page back while they last. The driver's waits
-// say when the next step comes: when the next frame is due, at once, or, waiting for a key,
-// on a short timer.
+// The page's loop: a page must not block, so the browser calls a step of the game's loop at
+// a time, and the game's waits give the page back while they last. The driver's waits say
+// when the next step comes: when the next frame is due, at once, or, waiting for a key, on a
+// short timer.
 
 #include "program/GameLoop.h"
 
@@ -16,9 +16,26 @@
 
 namespace {
 
+// A played frame leaves the game's idle handler with more to do at once, and its next call
+// only says when the next frame is due: both are taken in one turn, so that the page turns
+// once a frame, not twice. A third step at once waits for the next turn, which gives the
+// browser its own.
+constexpr int StepsAtOnce = 2;
+
+bool StepsAgainAtOnce() {
+    int mode = 0;
+    int value = 0;
+    emscripten_get_main_loop_timing(&mode, &value);
+    return mode == EM_TIMING_SETIMMEDIATE;
+}
+
 void WebStep(void* data) {
     auto& game = *static_cast<TGame*>(data);
-    if (game.Step()) {
+    bool playing = game.Step();
+    for (int step = 1; playing && step < StepsAtOnce && StepsAgainAtOnce(); ++step) {
+        playing = game.Step();
+    }
+    if (playing) {
         FeedPageSound();
         return;
     }
