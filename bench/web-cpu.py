@@ -14,7 +14,8 @@ SITE is the web build's site (build-web/site, from tools/web --build-only), BUIL
 build with ./brenol and its data (build/). --floor also measures the cheapest page that
 could show the game at all (bench/web-floor.html), drawing and with its timer only, each in
 a fresh chromium after the game's page, beside the same native game: whether the goals can
-be met by any page in this browser. Memory is the proportional set size, so pages
+be met by any page in this browser, and the game's page against that floor (in play at
+most 1.1 times its drawing figure, on a title 1.1 times its timer's). Memory is the proportional set size, so pages
 that processes share are counted once in all.
 
 Chromium runs as a player's would, headless, with the page in its one tab: no switch about
@@ -42,6 +43,9 @@ from phases import NAME, NOW, in_phase  # noqa: E402
 
 CPU_GOAL = 2.0
 MEMORY_GOAL_MB = 200
+# Beside the cheapest page (--floor): in play at most this times its drawing figure, on a
+# title at most this times its timer's.
+FLOOR_GOAL = 1.1
 # The game's phases waiting for space and in play, by the names the page gets.
 WAITING, PLAY = NAME["Waiting"], NAME["Play"]
 TICKS = os.sysconf("SC_CLK_TCK")
@@ -204,8 +208,9 @@ def start_game_page(browser, site, cores, phase):
         page.tap("Space")
         page.wait_for(in_phase("Play"), timeout=10)
     else:
-        # A key that does nothing on the title, for the sound to start as in play.
-        page.tap("Shift")
+        # A key that does nothing on the title, for the sound to start as in play (a modifier
+        # key alone is no gesture to chromium, and would leave the sound never started).
+        page.tap("ArrowLeft")
     return page.evaluate("[canvas.width, canvas.height, !!canvas.getContext('webgl') || !!canvas.getContext('webgl2')]")
 
 
@@ -360,6 +365,11 @@ def main():
         memory_met = "met" if figures["mb"] <= MEMORY_GOAL_MB else "missed"
         print(f"goals for {name}: processor at most {CPU_GOAL:g}x the native game's ({cpu_met}), "
               f"memory at most {MEMORY_GOAL_MB} MB ({memory_met})")
+    if args.floor:
+        floor_name, floor = rows[1] if phase == PLAY else rows[2]
+        ratio = game_page["cpu"] / floor["cpu"] if floor["cpu"] > 0 else float("inf")
+        print(f"goal beside {floor_name}: {rows[0][0]} at most {FLOOR_GOAL:g}x its processor time: "
+              f"{ratio:.2f}x ({'met' if ratio <= FLOOR_GOAL else 'missed'})")
 
 
 if __name__ == "__main__":
