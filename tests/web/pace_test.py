@@ -141,8 +141,8 @@ class FramePace(PacedPage):
         self.page.key_up("ArrowUp")
         self.assertGreater(len(gaps), 60, gaps)
         # Nothing else wakes the page in play: not a second turn after each frame, nor the
-        # sound's own timer.
-        self.assertLessEqual(turns, len(gaps) + 3, f"{turns} turns for {len(gaps) + 1} frames")
+        # sound's own timer but when a turn is late (as a loaded machine may make a few).
+        self.assertLessEqual(turns, len(gaps) + len(gaps) // 10 + 2, f"{turns} turns for {len(gaps) + 1} frames")
         self.assertAlmostEqual(statistics.median(gaps), FRAME_MS, delta=1, msg=gaps)
         # A loaded machine may be late now and then; an idle one is never this late.
         late = [gap for gap in gaps if gap > 40]

@@ -103,7 +103,6 @@ class QuietSound(PageTest):
         self.assertEqual(before[-1], "suspended", "the context ran on the title with nothing to play")
         running = [t for t, what in log if t >= starts[0] and what == "running"]
         self.assertTrue(running, "the level's sound did not start the audio context")
-        print(f"running {running[0] - starts[0]:.1f} ms after the first picture of play", file=sys.stderr)
         self.assertLessEqual(running[0] - starts[0], FRAME_MS, "the context ran more than a frame after the sound")
         self.assertTrue([t for t, what in log if t >= starts[0] and what == "heard"], "nothing was heard in play")
 
