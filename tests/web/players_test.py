@@ -260,6 +260,7 @@ class Desktop(PageTest):
         self.assertEqual(self.page.evaluate("document.getElementById('mute').getAttribute('aria-pressed')"), "true")
         self.page.navigate(self.site.url)
         self.page.wait_for("Module.calledRun === true", timeout=20)
+        self.start_play()
         self.page.wait_for(f"({gain}) === 0", timeout=5)
         self.page.evaluate("document.getElementById('mute').click()")
         self.assertEqual(self.page.evaluate(gain), 1)

@@ -1,6 +1,7 @@
 """The page's sound: played through an AudioWorklet with nothing in the console over a won
-level, its audio context suspended while nothing sounds and running again within a frame
-of the next sound; and through a ScriptProcessorNode where the browser has no worklet.
+level, its audio context made at the first sound, suspended while nothing sounds and
+running again within a frame of the next sound; and through a ScriptProcessorNode where the
+browser has no worklet.
 
     BRENOL_WEB_SITE=build-web/site BRENOL_SIM=build/brenol-sim BRENOL_DATA=build \\
         /usr/bin/python3 tests/web/sound_test.py [TestCase ...]
@@ -9,6 +10,7 @@ of the next sound; and through a ScriptProcessorNode where the browser has no wo
 import os
 import shutil
 import sys
+import time
 
 # No __pycache__ in the source tree.
 sys.dont_write_bytecode = True
@@ -86,12 +88,14 @@ class QuietSound(PageTest):
         with cdp.serve(folder) as site:
             self.page.navigate(site.url + "#replay=game.sim")
             self.page.wait_for("Module.calledRun === true", timeout=20)
-            # The browser starts sound after a key; on the title nothing sounds, so it
-            # stops again a moment later.
+            # A key lets the browser start sound; on the title nothing sounds, so the game
+            # makes no audio for it.
             self.page.tap("ArrowLeft")
-            self.page.wait_for(f"{STATE} === 'running'", timeout=5)
-            self.page.wait_for(f"{STATE} === 'suspended'", timeout=5)
-            self.assertTrue(self.page.evaluate(in_phase("Waiting")), "the title was over before the sound stopped")
+            self.page.wait_for(in_phase("Waiting"), timeout=5)
+            time.sleep(1.5)
+            self.assertTrue(self.page.evaluate(in_phase("Waiting")), "the title was over too soon")
+            self.assertEqual(self.page.evaluate(f"Module.SDL2 && Module.SDL2.audioContext && {STATE}"), None,
+                             "the game made its audio on a title")
             self.page.wait_for_message("the recording has ended", timeout=30)
             # Level 2's title: silent again.
             self.page.wait_for(f"{STATE} === 'suspended'", timeout=5)
@@ -99,11 +103,12 @@ class QuietSound(PageTest):
 
         starts = [t for t, what in log if what == "play"]
         self.assertEqual(len(starts), 1, log)
-        before = [what for t, what in log if t < starts[0] and what in ("running", "suspended")]
-        self.assertEqual(before[-1], "suspended", "the context ran on the title with nothing to play")
-        running = [t for t, what in log if t >= starts[0] and what == "running"]
+        # Made and started in the turn that draws the level's first picture and asks for its
+        # sound: not on the title before it, nor more than a frame after.
+        running = [t for t, what in log if what == "running"]
         self.assertTrue(running, "the level's sound did not start the audio context")
-        self.assertLessEqual(running[0] - starts[0], FRAME_MS, "the context ran more than a frame after the sound")
+        self.assertLessEqual(abs(running[0] - starts[0]), FRAME_MS,
+                             f"the context first ran {running[0] - starts[0]:.1f} ms from the level's first picture")
         self.assertTrue([t for t, what in log if t >= starts[0] and what == "heard"], "nothing was heard in play")
 
         # The game's own word that the replay is over is the one line, on its standard error.

@@ -141,11 +141,6 @@ void TSdlSoundKeeper::TShared::StopAudio() {
 
 TSdlSoundKeeper::TSdlSoundKeeper(int volume) : Shared(std::make_shared<TShared>()) {
     Shared->Volume = volume;
-    if (StartsAtOnce) {
-        std::unique_lock lock(Shared->Lock);
-        Shared->Started = true;
-        Start(lock);
-    }
 }
 
 TSdlSoundKeeper::~TSdlSoundKeeper() {

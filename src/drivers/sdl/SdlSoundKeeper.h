@@ -41,10 +41,8 @@ public:
 
 private:
     std::shared_ptr<TShared> Shared;
-    // Starts what keeps the device, with the lock held, and ends it, as the system allows:
-    // at once where the device must be there from the start (a page's own sound controls
-    // look for it), else at the first sound.
-    static const bool StartsAtOnce;
+    // Starts what keeps the device, at the first sound, with the lock held, and ends it, as
+    // the system allows.
     void Start(std::unique_lock<std::mutex>& lock);
     void Finish();
 };

@@ -71,8 +71,6 @@ void Keep(TSdlSoundKeeper::TShared& shared) {
 
 } // namespace
 
-const bool TSdlSoundKeeper::StartsAtOnce = false;
-
 void TSdlSoundKeeper::Start(std::unique_lock<std::mutex>&) {
     // Owned by the thread too, which may outlive the keeper (FinishWait).
     auto* owned = new std::shared_ptr<TShared>(Shared);

@@ -1,5 +1,6 @@
 // The page's sound keeper: a page starts no thread, and its audio opens at once, so the
-// device is opened with the game and stays open until the game ends.
+// device is opened in the turn of the first sound and stays open until the game ends. No
+// audio context is made before: a browser's costs a long task to make and some 20 MB.
 #include "drivers/sdl/SdlSoundShared.h"
 
 #include <emscripten.h>
@@ -25,8 +26,6 @@ EM_JS(void, TakeRefusedResumes, (), {
 // clang-format on
 
 } // namespace
-
-const bool TSdlSoundKeeper::StartsAtOnce = true;
 
 void TSdlSoundKeeper::Start(std::unique_lock<std::mutex>& lock) {
     Shared->OpenDevice(lock);
