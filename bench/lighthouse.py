@@ -28,18 +28,12 @@ import time
 import urllib.request
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
+import cdp  # noqa: E402
+
 MAJOR = "12"
 CATEGORIES = ["performance", "accessibility", "best-practices", "seo"]
-CHROMIUM_FLAGS = [
-    "--headless",
-    "--disable-quic",
-    "--no-first-run",
-    "--no-default-browser-check",
-    "--disable-background-networking",
-    "--disable-component-update",
-    "--disable-sync",
-    "--disable-extensions",
-]
 
 
 def fail(message):
@@ -114,7 +108,7 @@ class Server:
 def run(program, url, preset, chromium, keep):
     """Lighthouse's report of one preset, as the parsed JSON. A chromium that went away
     under Lighthouse, as one now and then does at its start, is given a second try."""
-    flags = list(CHROMIUM_FLAGS)
+    flags = list(cdp.QUIET_SWITCHES)
     if os.geteuid() == 0:
         flags.append("--no-sandbox")
     for attempt in (1, 2):

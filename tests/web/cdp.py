@@ -139,6 +139,46 @@ KEYS = {
 # The browser
 
 
+# Chromium as a player's, headless, without its own background traffic (updates, sync,
+# extensions, first-run pages), which is no cost or request of the page's.
+QUIET_SWITCHES = [
+    "--headless",
+    "--disable-quic",
+    "--no-first-run",
+    "--no-default-browser-check",
+    "--disable-background-networking",
+    "--disable-component-update",
+    "--disable-sync",
+    "--disable-extensions",
+]
+
+
+def before_canvas_draws(hook):
+    """JavaScript for a page's first script: the function `hook` (JavaScript, an expression)
+    called before each draw on a canvas, through the 2D canvas or WebGL."""
+    return """
+(() => {
+  const hook = %s;
+  const wrap = (proto, name) => {
+    const draw = proto && proto[name];
+    if (draw) {
+      proto[name] = function (...args) {
+        hook();
+        return draw.apply(this, args);
+      };
+    }
+  };
+  wrap(CanvasRenderingContext2D.prototype, "putImageData");
+  for (const gl of [window.WebGLRenderingContext, window.WebGL2RenderingContext]) {
+    if (gl) {
+      wrap(gl.prototype, "drawArrays");
+      wrap(gl.prototype, "drawElements");
+    }
+  }
+})();
+""" % hook
+
+
 def _find_chromium():
     named = os.environ.get("BRENOL_CHROMIUM")
     if named:
@@ -203,14 +243,7 @@ class Browser:
         profile = os.path.join(self._profile, "profile")
         command = [
             _find_chromium(),
-            "--headless",
-            "--disable-quic",
-            "--no-first-run",
-            "--no-default-browser-check",
-            "--disable-background-networking",
-            "--disable-component-update",
-            "--disable-sync",
-            "--disable-extensions",
+            *QUIET_SWITCHES,
             f"--user-data-dir={profile}",
             "--remote-debugging-port=0",
             f"--window-size={window_size[0]},{window_size[1]}",

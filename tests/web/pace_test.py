@@ -31,32 +31,16 @@ NATIVE_BONUS_STEP_MS = 21
 
 # Times every picture drawn on the canvas, through the 2D canvas or WebGL, in canvasDraws:
 # the first draw of a task, since a picture may be put on it a rectangle at a time.
-DRAW_CLOCK = """
-(() => {
-  window.canvasDraws = [];
+DRAW_CLOCK = "window.canvasDraws = [];\n" + cdp.before_canvas_draws("""(() => {
   let drawing = false;
-  const time = (proto, name) => {
-    const draw = proto && proto[name];
-    if (draw) {
-      proto[name] = function (...args) {
-        if (!drawing) {
-          drawing = true;
-          canvasDraws.push(performance.now());
-          queueMicrotask(() => { drawing = false; });
-        }
-        return draw.apply(this, args);
-      };
+  return () => {
+    if (!drawing) {
+      drawing = true;
+      canvasDraws.push(performance.now());
+      queueMicrotask(() => { drawing = false; });
     }
   };
-  time(CanvasRenderingContext2D.prototype, "putImageData");
-  for (const gl of [window.WebGLRenderingContext, window.WebGL2RenderingContext]) {
-    if (gl) {
-      time(gl.prototype, "drawArrays");
-      time(gl.prototype, "drawElements");
-    }
-  }
-})();
-"""
+})()""")
 
 # Counts in pageTurns the page's tasks on timers and on messages it posts itself (emscripten's
 # "at once"): the turns of the page's loop, and any other timer that fires.

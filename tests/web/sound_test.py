@@ -48,29 +48,17 @@ AUDIO_LOG = """
     }
     return post.call(this, data, ...rest);
   };
-  let playing = false;
-  const time = (proto, name) => {
-    const draw = proto && proto[name];
-    if (draw) {
-      proto[name] = function (...args) {
-        const now = window.Module && Module._BrenolPhase ? %(now)s : "";
-        if (now === %(play)r && !playing) {
-          note("play");
-        }
-        playing = now === %(play)r;
-        return draw.apply(this, args);
-      };
-    }
-  };
-  time(CanvasRenderingContext2D.prototype, "putImageData");
-  for (const gl of [window.WebGLRenderingContext, window.WebGL2RenderingContext]) {
-    if (gl) {
-      time(gl.prototype, "drawArrays");
-      time(gl.prototype, "drawElements");
-    }
-  }
 })();
-""" % {"now": NOW, "play": NAME["Play"]}
+""" + cdp.before_canvas_draws("""(() => {
+  let playing = false;
+  return () => {
+    const now = window.Module && Module._BrenolPhase ? %(now)s : "";
+    if (now === %(play)r && !playing) {
+      audioLog.push([performance.now(), "play"]);
+    }
+    playing = now === %(play)r;
+  };
+})()""" % {"now": NOW, "play": NAME["Play"]})
 
 STATE = "Module.SDL2.audioContext.state"
 
