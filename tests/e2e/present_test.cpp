@@ -160,8 +160,23 @@ TEST_P(TPresentOnScreen, TheScreenShowsTheVisibleSurfaceExactly) {
     display.ToggleFullScreen();
     int x = 0, y = 0;
     ASSERT_TRUE(WindowOnScreen(display.Window(), x, y));
-    expectShown(TPlacement{x, y, 640, 480, 1}, "in a window",
-                !WindowManagerTakesFullScreen(display.Window()));
+    const bool blackAround = !WindowManagerTakesFullScreen(display.Window());
+    WaitForServer(display.Window());
+    std::string inWindow =
+        Mismatch(ReadScreen(), *front, palette, TPlacement{x, y, 640, 480, 1}, blackAround);
+    int movedX = x, movedY = y;
+    if (!inWindow.empty() && WindowOnScreen(display.Window(), movedX, movedY) &&
+        (movedX != x || movedY != y)) {
+        // A window manager may place the window again once it has framed it, after the
+        // toggle's present: there it is shown whole as the game shows a window uncovered.
+        display.MarkForFullRedraw();
+        display.PresentIfChanged();
+        WaitForServer(display.Window());
+        inWindow = Mismatch(ReadScreen(), *front, palette, TPlacement{movedX, movedY, 640, 480, 1},
+                            blackAround);
+    }
+    EXPECT_TRUE(inWindow.empty()) << "in a window at (" << movedX << ", " << movedY
+                                  << "): " << inWindow;
     display.ToggleFullScreen();
     expectShown(fullScreen, "right after going back to the whole screen");
     for (int frame = 0; frame < 4; ++frame) {
