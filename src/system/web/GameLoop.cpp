@@ -20,8 +20,6 @@ namespace {
 // only says when the next frame is due: both are taken in one turn, so that the page turns
 // once a frame, not twice. A third step at once waits for the next turn, which gives the
 // browser its own.
-constexpr int StepsAtOnce = 2;
-
 bool StepsAgainAtOnce() {
     int mode = 0;
     int value = 0;
@@ -32,7 +30,7 @@ bool StepsAgainAtOnce() {
 void WebStep(void* data) {
     auto& game = *static_cast<TGame*>(data);
     bool playing = game.Step();
-    for (int step = 1; playing && step < StepsAtOnce && StepsAgainAtOnce(); ++step) {
+    if (playing && StepsAgainAtOnce()) {
         playing = game.Step();
     }
     if (playing) {
